@@ -1,0 +1,40 @@
+# The two commands a newcomer needs: `make play` and `make test`. Everything else is CMake presets.
+PRESET ?= debug
+JOBS ?= $(shell nproc)
+export SDL_AUDIODRIVER ?= $(if $(DISPLAY),,dummy)
+
+.PHONY: deps build play test asan bench tour format tidy clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	@cmake --preset $(PRESET) -DBRIMBLE_WERROR=$(if $(WERROR),$(WERROR),OFF) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+# Opens the game window; without a display it says so and runs the headless tour instead.
+play: deps
+	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS) --target brimble
+	@scripts/play.sh build/release/brimble
+
+# Installs what is missing, builds with warnings as errors and runs every test.
+test:
+	@$(MAKE) --no-print-directory build PRESET=$(PRESET) WERROR=ON
+	@ctest --preset $(PRESET)
+
+asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+bench: deps
+	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS)
+	@for b in build/release/bench/bench_*; do $$b; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+tidy:
+	@cmake --preset debug >/dev/null
+	@git ls-files 'engine/*.cpp' 'game/*.cpp' 'app/*.cpp' | xargs clang-tidy -p build/debug --quiet
+
+clean:
+	rm -rf build

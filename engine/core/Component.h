@@ -1,0 +1,61 @@
+// Component: the unit of behaviour on a scene object. Lifecycle steps are virtual and empty; the
+// scene calls them in the order documented in Scene.cpp.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+namespace brimble {
+
+class SceneObject;
+struct TypeInfo;
+
+class Component : public Entity {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject* Object() const { return object_; }  // the object it sits on (never null once added)
+  const TypeInfo* Type() const;                     // registered type, null for unregistered classes
+  const std::string& TypeName() const;              // registered name of the concrete class
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);                // a disabled component keeps its state but gets no steps
+  bool IsActiveAndEnabled() const;
+  bool Awoken() const { return awoken_; }
+  bool Started() const { return started_; }
+
+  // Lifecycle steps (see Scene.cpp for when each runs).
+  virtual void Awake() {}        // creation step: once, when first active in the live tree
+  virtual void OnEnable() {}     // each time it becomes active and enabled
+  virtual void OnDisable() {}    // each time it stops being active and enabled
+  virtual void Start() {}        // first-frame step: once, before its first Update
+  virtual void Update() {}       // every frame
+  virtual void LateUpdate() {}   // every frame, after routines and tweens
+  virtual void FixedUpdate() {}  // every 0.02 s physics step
+  virtual void OnDestroy() {}    // once, when destroyed (only if it had its creation step)
+
+  // Routines (see Routine.h). Starting one runs it up to its first wait at once. Starting on an
+  // inactive object does nothing, as a deactivated object runs nothing.
+  void StartRoutine(Routine r);
+  void StopAllRoutines();
+  size_t RoutineCount() const { return routines_.size(); }
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  SceneObject* object_ = nullptr;
+  mutable const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;   // OnEnable ran and OnDisable has not yet
+  bool pendingStart_ = false;    // queued for the first-frame pass
+  bool inRoutineList_ = false;
+  std::vector<Routine> routines_;
+};
+
+}  // namespace brimble

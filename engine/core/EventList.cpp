@@ -1,0 +1,105 @@
+#include "engine/core/EventList.h"
+
+#include <pugixml.hpp>
+
+#include "engine/core/SceneObject.h"
+
+namespace brimble {
+namespace detail {
+
+void InvokeBinding(const Binding& b, const Arg& listArg) {
+  Entity* target = b.target.get();
+  if (!target || !b.method) return;  // the target is gone: the binding is silent
+  b.method->invoke(target, b.useListArg ? listArg : b.constant);
+}
+
+// <Call object="path" method="Type.method" arg="constant"/>
+bool ParseBindings(const pugi::xml_node& node, std::vector<Binding>& out, bool listCarriesText,
+                   LoadContext& ctx) {
+  out.clear();
+  std::vector<pugi::xml_node> calls;
+  for (pugi::xml_node ch = node.first_child(); ch; ch = ch.next_sibling()) {
+    if (ch.type() != pugi::node_element) continue;
+    SetLine(ctx, ctx.lineOf ? ctx.lineOf(ch) : 0);
+    if (std::string_view(ch.name()) != "Call")
+      return ctx.Fail(std::string("unexpected <") + ch.name() + "> in a callback list (use <Call>)");
+    for (pugi::xml_attribute a = ch.first_attribute(); a; a = a.next_attribute()) {
+      std::string_view n = a.name();
+      if (n != "object" && n != "method" && n != "arg")
+        return ctx.Fail("unknown attribute \"" + std::string(n) + "\" on <Call>");
+    }
+    if (!ch.attribute("method")) return ctx.Fail("<Call> needs a method attribute");
+    calls.push_back(ch);
+  }
+  out.resize(calls.size());  // sized first: the resolvers below write into stable storage
+  for (size_t i = 0; i < calls.size(); ++i) {
+    pugi::xml_node ch = calls[i];
+    SetLine(ctx, ctx.lineOf ? ctx.lineOf(ch) : 0);
+    std::string objectPath = ch.attribute("object").value();
+    std::string method = ch.attribute("method").value();
+    const bool hasArg = static_cast<bool>(ch.attribute("arg"));
+    std::string argText = ch.attribute("arg").value();
+    size_t dot = method.find('.');
+    if (dot == std::string::npos)
+      return ctx.Fail("method \"" + method + "\" must be written Type.method");
+    std::string typeName = method.substr(0, dot), methodName = method.substr(dot + 1);
+    const TypeInfo* type = typeName == "Object" ? &TypeRegistry::Get().ObjectType()
+                                                : TypeRegistry::Get().Find(typeName);
+    if (!type) return ctx.Fail("unknown type \"" + typeName + "\" in method \"" + method + "\"");
+    const MethodInfo* mi = type->FindMethod(methodName);
+    if (!mi) return ctx.Fail("unknown method \"" + method + "\"");
+    Binding& b = out[i];
+    b.method = mi;
+    if (mi->kind != ArgKind::None) {
+      if (hasArg) {
+        if (!ParseArg(mi->kind, argText, b.constant))
+          return ctx.Fail("bad " + std::string(ArgKindName(mi->kind)) + " argument \"" + argText +
+                          "\" for \"" + method + "\"");
+      } else if (listCarriesText && mi->kind == ArgKind::String) {
+        b.useListArg = true;
+      } else {
+        return ctx.Fail("method \"" + method + "\" needs an arg");
+      }
+    } else if (hasArg) {
+      return ctx.Fail("method \"" + method + "\" takes no arg");
+    }
+    SceneObject* from = ctx.object;
+    const bool isObject = typeName == "Object";
+    ctx.Defer([&b, objectPath, from, type, isObject, method](LoadContext& c) {
+      SceneObject* o = nullptr;
+      if (!c.ResolveObject(objectPath, from, o)) return false;
+      if (isObject) {
+        b.target = static_cast<Entity*>(o);
+        return true;
+      }
+      for (const auto& comp : o->Components())
+        if (comp->Type() && comp->Type()->IsA(*type)) {
+          b.target = static_cast<Entity*>(comp.get());
+          return true;
+        }
+      return c.Fail("\"" + o->Path() + "\" has no " + type->name + " for \"" + method + "\"");
+    });
+  }
+  return true;
+}
+
+std::vector<Binding> CopyBindings(const std::vector<Binding>& src, const CopyContext& ctx) {
+  std::vector<Binding> out = src;
+  for (auto& b : out) {
+    Entity* e = b.target.get();
+    b.target = e ? ctx.Map(e) : nullptr;
+  }
+  return out;
+}
+
+std::string FormatBindings(const std::vector<Binding>& bs) {
+  std::string s;
+  for (const auto& b : bs) {
+    if (!s.empty()) s += ";";
+    s += b.method ? b.method->name : "?";
+  }
+  return s;
+}
+
+}  // namespace detail
+}  // namespace brimble

@@ -1,0 +1,178 @@
+// The type registry: each component type registers once, next to its class, with its name, its
+// editor fields and its bindable methods, through member pointers. The scene loader, copying,
+// list bindings and named messages all run off this table.
+//
+//   namespace { const brimble::TypeRegistration<Mover> reg("Mover", [](auto& t) {
+//     t.template Base<ObjectBaseBehaviour>()
+//      .Field("speed", &Mover::speed)
+//      .Method("_Move", &Mover::_Move);
+//   }); }
+//
+// [SECTION] arguments  [SECTION] fields and methods  [SECTION] registry  [SECTION] builder
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldTraits.h"
+
+namespace brimble {
+
+//-----------------------------------------------------------------------------
+// [SECTION] arguments
+//-----------------------------------------------------------------------------
+// The constant typed into a binding, or the one value a list carries.
+using Arg = std::variant<std::monostate, bool, int, float, std::string>;
+enum class ArgKind { None, Bool, Int, Float, String };
+const char* ArgKindName(ArgKind k);
+bool ParseArg(ArgKind kind, std::string_view text, Arg& out);  // false on a bad literal
+
+//-----------------------------------------------------------------------------
+// [SECTION] fields and methods
+//-----------------------------------------------------------------------------
+struct MethodInfo {
+  std::string name;
+  ArgKind kind = ArgKind::None;
+  std::function<void(Entity*, const Arg&)> invoke;  // target is the owning component or object
+};
+
+struct FieldInfo {
+  std::string name;
+  std::string kind;  // a readable kind name: "int", "list<Vec2>", "ref<Object>" ...
+  std::function<bool(Component*, std::string_view, LoadContext&)> parseText;
+  std::function<bool(Component*, const pugi::xml_node&, LoadContext&)> parseNode;
+  std::function<void(const Component*, Component*, const CopyContext&)> copy;
+  std::function<std::string(const Component*)> format;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::type_index baseType = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract bases
+  std::vector<FieldInfo> fields;    // own fields, in registration order
+  std::vector<MethodInfo> methods;  // own methods
+
+  const TypeInfo* Base() const;                       // null at the root of the chain
+  const FieldInfo* FindField(std::string_view n) const;    // own first, then up the bases
+  const MethodInfo* FindMethod(std::string_view n) const;  // own first, then up the bases
+  std::vector<const FieldInfo*> AllFields() const;         // base fields first
+  bool IsA(const TypeInfo& other) const;
+};
+
+//-----------------------------------------------------------------------------
+// [SECTION] registry
+//-----------------------------------------------------------------------------
+class TypeRegistry {
+ public:
+  static TypeRegistry& Get();
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  std::vector<const TypeInfo*> All() const;  // sorted by name
+  TypeInfo& Add(std::string name, std::type_index type);
+  // The pseudo-type "Object": methods a binding may call on a scene object itself (SetActive).
+  const TypeInfo& ObjectType() const;
+
+ private:
+  TypeRegistry();
+  std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::unique_ptr<TypeInfo> objectType_;
+};
+
+//-----------------------------------------------------------------------------
+// [SECTION] builder
+//-----------------------------------------------------------------------------
+namespace detail {
+template <class A>
+constexpr ArgKind KindOf() {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+  else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+  else {
+    static_assert(std::is_same_v<D, std::string>, "bindable methods take bool, int, float or text");
+    return ArgKind::String;
+  }
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.baseType = typeid(B);
+    return *this;
+  }
+
+  template <class C, class V>
+  TypeBuilder& Field(const char* name, V C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo f;
+    f.name = name;
+    f.kind = FieldTraits<V>::Kind();
+    f.parseText = [member](Component* c, std::string_view text, LoadContext& ctx) {
+      return FieldTraits<V>::ParseText(text, static_cast<T*>(c)->*member, ctx);
+    };
+    f.parseNode = [member](Component* c, const pugi::xml_node& node, LoadContext& ctx) {
+      return FieldTraits<V>::ParseNode(node, static_cast<T*>(c)->*member, ctx);
+    };
+    f.copy = [member](const Component* src, Component* dst, const CopyContext& ctx) {
+      FieldTraits<V>::Copy(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member, ctx);
+    };
+    f.format = [member](const Component* c) {
+      return FieldTraits<V>::Format(static_cast<const T*>(c)->*member);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class C>
+  TypeBuilder& Method(const char* name, void (C::*method)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.methods.push_back({name, ArgKind::None, [method](Entity* e, const Arg&) {
+                               (static_cast<T*>(e)->*method)();
+                             }});
+    return *this;
+  }
+
+  template <class C, class A>
+  TypeBuilder& Method(const char* name, void (C::*method)(A)) {
+    static_assert(std::is_base_of_v<C, T>);
+    using D = std::decay_t<A>;
+    info_.methods.push_back({name, detail::KindOf<A>(), [method](Entity* e, const Arg& a) {
+                               const D* v = std::get_if<D>(&a);
+                               (static_cast<T*>(e)->*method)(v ? *v : D{});
+                             }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T>
+struct TypeRegistration {
+  template <class F>
+  TypeRegistration(const char* name, F&& describe) {
+    static_assert(std::is_base_of_v<Component, T>);
+    TypeInfo& info = TypeRegistry::Get().Add(name, typeid(T));
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+      info.create = [] { return std::unique_ptr<Component>(new T()); };
+    TypeBuilder<T> b(info);
+    describe(b);
+  }
+};
+
+}  // namespace brimble
