@@ -1,0 +1,107 @@
+// The diagnostic log's one sink: history, live captures, stderr and the optional log file.
+#include "engine/files/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace brimble::Log {
+namespace {
+
+struct State {
+  std::vector<std::string> history;
+  std::vector<Capture*> captures;
+  std::FILE* file = nullptr;
+  bool toStderr = true;
+};
+
+// Never destroyed: stores and services log from their destructors at exit, in whatever order
+// the statics happen to go, and must not find the log already gone.
+State& S() {
+  static State* state = new State;
+  return *state;
+}
+
+std::string Join(std::string_view module, std::string_view kind, std::string_view text) {
+  std::string line;
+  line.reserve(module.size() + kind.size() + text.size());
+  line.append(module).append(kind).append(text);
+  return line;
+}
+
+}  // namespace
+
+void Line(std::string_view text) {
+  State& s = S();
+  // The newline rides along in the same buffer so that each sink gets the line in one write
+  // (stderr is unbuffered; two writes could interleave with another process's output).
+  std::string line;
+  line.reserve(text.size() + 1);
+  line.append(text).push_back('\n');
+  if (s.toStderr) std::fwrite(line.data(), 1, line.size(), stderr);
+  if (s.file != nullptr) {
+    std::fwrite(line.data(), 1, line.size(), s.file);
+    // Flushed per line: the log is most wanted after a crash, when a buffer would be lost.
+    std::fflush(s.file);
+  }
+  line.pop_back();
+  for (Capture* c : s.captures) c->lines_.push_back(line);
+  s.history.push_back(std::move(line));
+}
+
+void Warn(std::string_view module, std::string_view text) {
+  Line(Join(module, ": warning: ", text));
+}
+
+void Error(std::string_view module, std::string_view text) {
+  Line(Join(module, ": error: ", text));
+}
+
+bool OpenFile(const std::filesystem::path& file) {
+  CloseFile();
+  S().file = std::fopen(file.c_str(), "a");
+  return S().file != nullptr;
+}
+
+void CloseFile() {
+  State& s = S();
+  if (s.file != nullptr) std::fclose(s.file);
+  s.file = nullptr;
+}
+
+void SetStderr(bool on) {
+  S().toStderr = on;
+}
+
+bool HasLine(std::string_view exact) {
+  const auto& h = S().history;
+  // Newest first: a script usually asks about something that just happened.
+  return std::find(h.rbegin(), h.rend(), exact) != h.rend();
+}
+
+const std::vector<std::string>& History() {
+  return S().history;
+}
+
+void ClearHistory() {
+  S().history.clear();
+}
+
+Capture::Capture() {
+  S().captures.push_back(this);
+}
+
+Capture::~Capture() {
+  auto& c = S().captures;
+  // Not necessarily the last one: captures held by fixtures may end in any order.
+  c.erase(std::find(c.begin(), c.end(), this));
+}
+
+bool Capture::Has(std::string_view exact) const {
+  return std::find(lines_.begin(), lines_.end(), exact) != lines_.end();
+}
+
+std::size_t Capture::Count(std::string_view exact) const {
+  return static_cast<std::size_t>(std::count(lines_.begin(), lines_.end(), exact));
+}
+
+}  // namespace brimble::Log

@@ -1,0 +1,47 @@
+// The diagnostic log: lines for the developer (stderr and the data folder's brimble.log), never
+// shown to the player. Scripts and tests read back what was logged through the history.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Main thread only: there is no lock, so a line costs a string copy per reader and one write
+// per sink.
+namespace brimble::Log {
+
+void Line(std::string_view text);                            // as given, e.g. "LevelCompleted"
+void Warn(std::string_view module, std::string_view text);   // "<module>: warning: <text>"
+void Error(std::string_view module, std::string_view text);  // "<module>: error: <text>"
+
+// Also appends every later line to file (created if missing); false if it cannot be opened.
+bool OpenFile(const std::filesystem::path& file);
+void CloseFile();         // stops writing to the file opened by OpenFile
+void SetStderr(bool on);  // echo lines to stderr (on by default)
+
+// Whether this exact line was logged since start or the last ClearHistory.
+bool HasLine(std::string_view exact);
+const std::vector<std::string>& History();  // every line since start or ClearHistory, oldest first
+void ClearHistory();                        // forgets the history (live Captures keep theirs)
+
+// Collects the lines logged while it is alive. Captures nest: each one sees every line logged
+// during its own lifetime, whatever other captures exist.
+class Capture {
+ public:
+  Capture();
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  const std::vector<std::string>& Lines() const { return lines_; }  // since construction
+  bool Has(std::string_view exact) const;           // whether this exact line was logged
+  std::size_t Count(std::string_view exact) const;  // how many times this exact line was logged
+
+ private:
+  friend void Line(std::string_view text);
+  std::vector<std::string> lines_;
+};
+
+}  // namespace brimble::Log

@@ -1,0 +1,416 @@
+// The settings store on SQLite: one table of key -> value in WAL mode, mirrored in memory.
+#include "engine/files/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/files/Log.h"
+
+namespace brimble {
+namespace {
+
+constexpr std::string_view kModule = "settings";
+constexpr const char* kFileName = "settings.db";
+constexpr int kSchemaVersion = 1;
+
+// No declared type on `value`, so SQLite keeps each value as it was bound: INTEGER for ints,
+// REAL for floats, TEXT for texts. The type is the stored value's own, with no second column to
+// disagree with it. The text is compared verbatim with what a file holds to recognise our schema.
+constexpr const char* kCreateTable =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+bool IsDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string Quoted(std::string_view key) {
+  std::string s;
+  s.reserve(key.size() + 2);
+  s.append("'").append(key).append("'");
+  return s;
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_view suffix) {
+  std::filesystem::path out = p;
+  out += std::string(suffix);
+  return out;
+}
+
+// The double a reader expects for a float: 0.1f becomes 0.1 rather than 0.10000000149011612,
+// by going through the float's shortest decimal form, which reads back as the same float.
+double ForJson(float f) {
+  if (!std::isfinite(f)) return f;
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+  double d = f;
+  std::from_chars(buf, end, d);
+  return d;
+}
+
+// Runs a statement that yields at most one interesting row and returns its first column as text.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(stmt, 0);
+      out.assign(text ? reinterpret_cast<const char*>(text) : "",
+                 static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      out.clear();
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::Get() {
+  static SettingsStore store;
+  return store;
+}
+
+SettingsStore::~SettingsStore() {
+  Reset();
+}
+
+bool SettingsStore::Open(const std::filesystem::path& dataDir) {
+  Reset();
+  warnedMemoryOnly_ = false;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    Log::Error(kModule, "cannot create the data folder " + dataDir.string() + ": " + ec.message());
+    return false;
+  }
+  file_ = dataDir / kFileName;
+  std::string why;
+  Check check = OpenAndLoad(why);
+  if (check == Check::kDamaged) {
+    MoveAside(why);
+    if (!std::filesystem::exists(file_)) check = OpenAndLoad(why);
+  }
+  if (check != Check::kOk) {
+    Log::Error(kModule,
+               "cannot open " + file_.string() + ": " + why + "; settings are kept in memory only");
+    Reset();
+    return false;
+  }
+  return true;
+}
+
+void SettingsStore::Close() {
+  Reset();
+  warnedMemoryOnly_ = false;
+}
+
+SettingsStore::Check SettingsStore::OpenAndLoad(std::string& why) {
+  cache_.clear();
+  std::error_code ec;
+  const bool hadWal = std::filesystem::exists(WithSuffix(file_, "-wal"), ec);
+  const auto damaged = [&](std::string reason) {
+    why = std::move(reason);
+    // Keep a damaged file as it was found: on close SQLite would otherwise checkpoint the WAL
+    // it found into it, or delete that WAL.
+    if (hadWal) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return Check::kDamaged;
+  };
+  const auto fail = [&](int rc, std::string_view what) {
+    std::string reason(what);
+    reason.append(": ").append(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    if (IsDamage(rc)) return damaged(std::move(reason));
+    why = std::move(reason);
+    return Check::kFailed;
+  };
+
+  int rc =
+      sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "open");
+  // Another copy of the game holding the file briefly must not look like damage.
+  sqlite3_busy_timeout(db_, 2000);
+
+  // Everything up to loading only reads, so a file found damaged is moved aside untouched.
+  std::string check;
+  rc = QueryText(db_, "PRAGMA quick_check", check);
+  if (rc != SQLITE_OK) return fail(rc, "checking");
+  if (check != "ok") return damaged("quick_check: " + check);
+
+  // Our schema is exactly one table, with the text we created it with, at our version.
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db_, "SELECT sql FROM sqlite_schema", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "reading the schema");
+  int objects = 0;
+  bool ours = false;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    ++objects;
+    const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    ours = sql != nullptr && std::string_view(sql) == kCreateTable;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return fail(rc, "reading the schema");
+  const bool fresh = objects == 0;
+
+  if (!fresh) {
+    std::string version;
+    rc = QueryText(db_, "PRAGMA user_version", version);
+    if (rc != SQLITE_OK) return fail(rc, "reading the version");
+    if (objects != 1 || !ours || version != std::to_string(kSchemaVersion)) {
+      return damaged("not a settings store (unexpected schema, version " + version + ")");
+    }
+
+    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "reading");
+    std::string bad;
+    while (bad.empty() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                      static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+      switch (sqlite3_column_type(stmt, 1)) {
+        case SQLITE_INTEGER: {
+          const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+          if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+            bad = Quoted(key) + " holds an integer out of range";
+          }
+          cache_.emplace(std::move(key), static_cast<int>(v));
+          break;
+        }
+        case SQLITE_FLOAT:
+          cache_.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 1)));
+          break;
+        case SQLITE_TEXT: {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+          cache_.emplace(
+              std::move(key),
+              std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))));
+          break;
+        }
+        case SQLITE_NULL:
+          // SQLite stores a NaN double as NULL, and NULL is only ever written that way.
+          cache_.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+          break;
+        default:
+          bad = Quoted(key) + " holds a blob";
+          break;
+      }
+    }
+    sqlite3_finalize(stmt);
+    if (!bad.empty()) return damaged(bad);
+    if (rc != SQLITE_DONE) return fail(rc, "reading");
+  }
+
+  // WAL: a commit appends to settings.db-wal and never rewrites pages in place, so a kill at any
+  // moment leaves the last committed state, and readers (--dump-settings) never block the game.
+  std::string mode;
+  rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
+  if (rc != SQLITE_OK) return fail(rc, "setting the journal");
+  if (mode != "wal")
+    Log::Warn(kModule, file_.string() + " cannot use a WAL journal; using " + mode);
+
+  // synchronous=NORMAL: in WAL mode a commit is written into the WAL file (the OS page cache)
+  // before sqlite3_step returns, and the kernel keeps it whatever becomes of our process, so a
+  // kill right after a Set returns loses nothing. What NORMAL gives up against FULL is only the
+  // fsync per commit: after a power cut or an OS crash the last few writes may roll back (the file
+  // is still consistent). FULL would cost a disk flush, often milliseconds, on every coin change;
+  // the game writes on every change, so that cost would land on the frame.
+  rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "setting synchronous");
+
+  if (fresh) {
+    // A new (or empty) file. One transaction, so a kill while creating leaves an empty file,
+    // which is simply created again next time.
+    const std::string create = std::string("BEGIN; ") + kCreateTable +
+                               "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                               "; COMMIT";
+    rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "creating the table");
+  }
+
+  if (!Prepare()) return fail(sqlite3_errcode(db_), "preparing");
+  return Check::kOk;
+}
+
+bool SettingsStore::Prepare() {
+  const auto prep = [&](const char* sql, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+  };
+  return prep(
+             "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+             "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+             &upsert_) &&
+         prep("DELETE FROM settings WHERE key = ?1", &erase_) &&
+         prep("DELETE FROM settings", &eraseAll_);
+}
+
+void SettingsStore::MoveAside(const std::string& why) {
+  const std::filesystem::path file = file_;
+  Reset();
+  file_ = file;
+  cache_.clear();
+
+  const std::filesystem::path base = WithSuffix(file, ".damaged-" + Timestamp());
+  std::filesystem::path target = base;
+  for (int n = 2; std::filesystem::exists(target); ++n)
+    target = WithSuffix(base, "-" + std::to_string(n));
+
+  // The journal files go first: a fresh file must never meet the old WAL, which SQLite would
+  // replay into it. Were we killed in between, the damaged file is simply found again next time.
+  std::error_code ec;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const auto from = WithSuffix(file, suffix);
+    if (std::filesystem::exists(from, ec))
+      std::filesystem::rename(from, WithSuffix(target, suffix), ec);
+  }
+  std::filesystem::rename(file, target, ec);
+  if (ec) {
+    Log::Error(kModule, file.string() + " is damaged (" + why +
+                            ") and cannot be moved aside: " + ec.message());
+    return;
+  }
+  Log::Error(kModule, file.string() + " is damaged (" + why + "); kept as " + target.string() +
+                          ", starting a fresh store");
+}
+
+void SettingsStore::Reset() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(erase_);
+  sqlite3_finalize(eraseAll_);
+  upsert_ = erase_ = eraseAll_ = nullptr;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  file_.clear();
+  cache_.clear();
+}
+
+void SettingsStore::WarnMemoryOnly() {
+  if (warnedMemoryOnly_) return;
+  warnedMemoryOnly_ = true;
+  Log::Warn(kModule, "no settings file is open; changes are kept in memory only");
+}
+
+void SettingsStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+  // Autocommit: each statement is its own transaction, committed when step returns.
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) {
+    Log::Error(kModule, std::string("cannot ").append(what).append(" ").append(Quoted(key)) +
+                            " in " + file_.string() + ": " + sqlite3_errmsg(db_));
+  }
+  sqlite3_reset(stmt);
+}
+
+void SettingsStore::Write(std::string_view key, Value&& v) {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    it = cache_.emplace(std::string(key), std::move(v)).first;
+  } else {
+    it->second = std::move(v);
+  }
+  if (db_ == nullptr) {
+    WarnMemoryOnly();
+    return;
+  }
+  // Bound without copies: the key and the cached text outlive the statement's step.
+  sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()),
+                    SQLITE_STATIC);
+  if (const int* i = std::get_if<int>(&it->second)) {
+    sqlite3_bind_int(upsert_, 2, *i);
+  } else if (const float* f = std::get_if<float>(&it->second)) {
+    sqlite3_bind_double(upsert_, 2, *f);
+  } else {
+    const auto& s = std::get<std::string>(it->second);
+    sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+  }
+  Run(upsert_, "write", key);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+  return cache_.find(key) != cache_.end();
+}
+
+int SettingsStore::GetInt(std::string_view key, int def) const {
+  const auto it = cache_.find(key);
+  const int* v = it == cache_.end() ? nullptr : std::get_if<int>(&it->second);
+  return v ? *v : def;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float def) const {
+  const auto it = cache_.find(key);
+  const float* v = it == cache_.end() ? nullptr : std::get_if<float>(&it->second);
+  return v ? *v : def;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view def) const {
+  const auto it = cache_.find(key);
+  const std::string* v = it == cache_.end() ? nullptr : std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(def);
+}
+
+void SettingsStore::SetInt(std::string_view key, int v) {
+  Write(key, Value(v));
+}
+
+void SettingsStore::SetFloat(std::string_view key, float v) {
+  Write(key, Value(v));
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view v) {
+  Write(key, Value(std::in_place_type<std::string>, v));
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  const auto it = cache_.find(key);
+  if (it != cache_.end()) cache_.erase(it);
+  if (db_ == nullptr) {
+    WarnMemoryOnly();
+    return;
+  }
+  sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  Run(erase_, "delete", key);
+}
+
+void SettingsStore::DeleteAll() {
+  cache_.clear();
+  if (db_ == nullptr) {
+    WarnMemoryOnly();
+    return;
+  }
+  Run(eraseAll_, "delete", "every key");
+}
+
+std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::All() const {
+  return {cache_.begin(), cache_.end()};
+}
+
+std::string SettingsStore::DumpJson() const {
+  nlohmann::json out = nlohmann::json::object();  // a std::map: ordered by key, like cache_
+  for (const auto& [key, value] : cache_) {
+    if (const int* i = std::get_if<int>(&value)) {
+      out[key] = *i;
+    } else if (const float* f = std::get_if<float>(&value)) {
+      out[key] = ForJson(*f);
+    } else {
+      out[key] = std::get<std::string>(value);
+    }
+  }
+  // Texts are whatever the game stored; an invalid UTF-8 byte becomes U+FFFD instead of throwing.
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace brimble

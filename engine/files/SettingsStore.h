@@ -1,0 +1,77 @@
+// The persistent key/value store of integers, floats and texts (progress, coins, switches): one
+// SQLite database in the data folder. Reads come from memory; a write is on disk when it returns.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace brimble {
+
+// Main thread only. Before Open (or after Close, or when Open failed) the store lives in memory:
+// reads give defaults or what was written since, and writes reach no file (warned once each time).
+class SettingsStore {
+ public:
+  using Value = std::variant<int, float, std::string>;
+
+  static SettingsStore& Get();  // the process-wide store the game uses
+
+  SettingsStore() = default;  // tests and tools may keep their own stores; the game uses Get()
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // Opens or creates dataDir/settings.db (creating dataDir). A damaged file is moved aside to
+  // settings.db.damaged-<time>, reported, and a fresh store started. Replaces the memory contents
+  // with the file's. False only when no store at all could be opened there (then memory only).
+  bool Open(const std::filesystem::path& dataDir);
+  void Close();                                   // back to memory only; contents dropped
+  bool IsOpen() const { return db_ != nullptr; }  // whether writes go to a file
+  const std::filesystem::path& File() const { return file_; }  // the open database file, or empty
+
+  // Reads never touch the disk. A key holding another type reads as the default.
+  bool HasKey(std::string_view key) const;  // present, whatever its type
+  int GetInt(std::string_view key, int def = 0) const;
+  float GetFloat(std::string_view key, float def = 0.f) const;
+  std::string GetString(std::string_view key, std::string_view def = "") const;
+
+  // Each write replaces the key's value of any type and is its own transaction, on disk when it
+  // returns: a kill of the process at any moment after that keeps it.
+  void SetInt(std::string_view key, int v);
+  void SetFloat(std::string_view key, float v);
+  void SetString(std::string_view key, std::string_view v);
+  void DeleteKey(std::string_view key);  // absent keys are fine
+  void DeleteAll();
+
+  std::vector<std::pair<std::string, Value>> All() const;  // every key and value, sorted by key
+  std::string DumpJson() const;  // All() as one JSON object on one line: numbers and strings
+
+ private:
+  enum class Check { kOk, kDamaged, kFailed };
+
+  Check OpenAndLoad(std::string& why);
+  void MoveAside(const std::string& why);
+  bool Prepare();
+  void Write(std::string_view key, Value&& v);
+  void Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+  void WarnMemoryOnly();
+  void Reset();
+
+  std::map<std::string, Value, std::less<>> cache_;
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  sqlite3_stmt* eraseAll_ = nullptr;
+  bool warnedMemoryOnly_ = false;
+};
+
+}  // namespace brimble
