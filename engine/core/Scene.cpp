@@ -202,7 +202,7 @@ void Scene::Destroy(SceneObject* object) {
   });
   orderDirty_ = true;
   destroyObjects_.emplace_back(object);
-  if (!inFrame_) RunDestruction();
+  if (!inFrame_ && !batchingDestruction_) RunDestruction();
 }
 
 void Scene::Destroy(Component* component) {
@@ -289,8 +289,10 @@ void Scene::LoadScene(std::vector<std::unique_ptr<SceneObject>> roots) {
     loadPending_ = true;
     return;
   }
+  batchingDestruction_ = true;
   for (auto& r : roots_)
     if (!r->persistent_) Destroy(r.get());
+  batchingDestruction_ = false;
   RunDestruction();
   ++loadCount_;
   // Make every new root live first, then run the steps over the whole set in tree order.

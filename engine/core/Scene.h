@@ -151,6 +151,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> pendingLoad_;
   bool loadPending_ = false;
   bool inFrame_ = false;
+  bool batchingDestruction_ = false;  // queue without running, while iterating the roots
   int loadCount_ = 0;
   const Component* steppingRoutines_ = nullptr;
   bool stopSteppingRoutines_ = false;
