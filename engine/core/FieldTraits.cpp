@@ -189,8 +189,41 @@ bool LoadContext::ResolveObject(std::string_view path, SceneObject* from, SceneO
   }
   if (path.empty() || path == ".") {
     out = from;
+  } else if (path.front() == '/' && topLevel) {
+    std::string_view rest = path.substr(1);
+    size_t slash = rest.find('/');
+    std::string_view first = rest.substr(0, slash);
+    for (SceneObject* r : *topLevel)
+      if (r->Name() == first) {
+        out = slash == std::string_view::npos ? r : r->Find(rest.substr(slash + 1));
+        break;
+      }
   } else if (path.front() == '/') {
     out = fileRoot ? (path.size() == 1 ? fileRoot : fileRoot->Find(path.substr(1))) : nullptr;
+  } else if (topLevel && from) {
+    // Like SceneObject::Find, but ".." from a top-level object reaches the scene's top level.
+    SceneObject* cur = from;
+    bool atTop = false;
+    for (std::string_view part : SplitList(path, '/')) {
+      if (part.empty() || part == ".") continue;
+      if (part == "..") {
+        if (atTop || !cur) { cur = nullptr; break; }
+        if (cur->Parent()) cur = cur->Parent();
+        else atTop = true;
+        continue;
+      }
+      SceneObject* next = nullptr;
+      if (atTop) {
+        for (SceneObject* r : *topLevel)
+          if (r->Name() == part) { next = r; break; }
+        atTop = false;
+      } else {
+        next = cur->Find(part);
+      }
+      cur = next;
+      if (!cur) break;
+    }
+    out = atTop ? nullptr : cur;
   } else {
     out = from ? from->Find(path) : nullptr;
   }

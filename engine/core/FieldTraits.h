@@ -33,7 +33,9 @@ namespace brimble {
 // and line.
 struct LoadContext {
   SceneObject* object = nullptr;    // the object whose element is being read
-  SceneObject* fileRoot = nullptr;  // root of the current file ("/" in paths)
+  SceneObject* fileRoot = nullptr;  // root of the current prefab file ("/" in paths)
+  // In a scene file "/" is the scene's top level: "/Name/Child" starts at a top-level object.
+  const std::vector<SceneObject*>* topLevel = nullptr;
   std::string error;
   std::string file;                 // file being read, for messages
   int line = 0;                     // line of the element being read
@@ -41,6 +43,7 @@ struct LoadContext {
     std::string file;
     int line;
     SceneObject* fileRoot;
+    const std::vector<SceneObject*>* topLevel;
     std::function<bool(LoadContext&)> resolve;
   };
   std::vector<Deferred> deferred;   // run after the whole tree is read
@@ -56,7 +59,7 @@ struct LoadContext {
     return false;
   }
   void Defer(std::function<bool(LoadContext&)> resolve) {
-    deferred.push_back({file, line, fileRoot, std::move(resolve)});
+    deferred.push_back({file, line, fileRoot, topLevel, std::move(resolve)});
   }
   // Resolves a reference text to an object: "", ".", "Child/Grand", "../Sibling", "/From/Root",
   // "prefab:levels/Level01". Returns false with an error when it names nothing.

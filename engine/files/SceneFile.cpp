@@ -32,6 +32,7 @@ class Reader {
  public:
   LoadContext ctx;
   std::vector<std::string> includeStack;
+  std::vector<SceneObject*> topLevel;  // the top-level objects of a scene file
 
   Reader() {
     ctx.loadPrefab = [](const std::string& name, std::string& err) {
@@ -73,10 +74,14 @@ class Reader {
       std::string_view rn = root.name();
       if (rn == "Object") {
         std::unique_ptr<SceneObject> obj;
+        const auto* savedTop = ctx.topLevel;
+        ctx.topLevel = nullptr;  // inside a prefab "/" is the prefab's root
         ok = ReadObject(root, nullptr, obj);
+        ctx.topLevel = savedTop;
         if (ok) out.push_back(std::move(obj));
       } else if (rn == "Scene" && !singleRoot) {
         ok = CheckAttributes(root, {});
+        ctx.topLevel = &topLevel;
         for (pugi::xml_node ch = root.first_child(); ok && ch; ch = ch.next_sibling()) {
           if (ch.type() != pugi::node_element) continue;
           std::unique_ptr<SceneObject> obj;
@@ -87,8 +92,12 @@ class Reader {
           } else {
             ok = Fail(Line(ch), "a scene holds <Object> and <Use> elements, not <" + std::string(ch.name()) + ">");
           }
-          if (ok) out.push_back(std::move(obj));
+          if (ok) {
+            topLevel.push_back(obj.get());
+            out.push_back(std::move(obj));
+          }
         }
+        ctx.topLevel = nullptr;
       } else {
         ok = Fail(Line(root), std::string("the root element must be <Object>") +
                                   (singleRoot ? "" : " or <Scene>") + ", not <" + std::string(rn) + ">");
@@ -106,6 +115,7 @@ class Reader {
       ctx.file = d.file;
       ctx.line = d.line;
       ctx.fileRoot = d.fileRoot;
+      ctx.topLevel = d.topLevel;
       if (!d.resolve(ctx)) {
         if (ctx.error.empty()) ctx.error = "unresolved reference";
         return false;
