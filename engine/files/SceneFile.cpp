@@ -103,10 +103,11 @@ class Reader {
                                   (singleRoot ? "" : " or <Scene>") + ", not <" + std::string(rn) + ">");
       }
     }
+    includeStack.pop_back();
+    if (!ok) return false;  // keep the failing file and line for the message
     ctx.lineOf = saved;
     ctx.file = savedFile;
-    includeStack.pop_back();
-    return ok;
+    return true;
   }
 
   bool ResolveAll() {
@@ -290,10 +291,9 @@ class Reader {
     ss << in.rdbuf();
     const std::string text = ss.str();
     SceneFile::Roots roots;
-    const int savedLine = line;
+    const std::string placedAt = ctx.file + ":" + std::to_string(line);
     if (!ReadText(text, name + ".xml", roots, true)) {
-      if (ctx.error.find(" (placed at ") == std::string::npos)
-        ctx.error += " (placed at " + ctx.file + ":" + std::to_string(savedLine) + ")";
+      if (ctx.error.find(" (placed at ") == std::string::npos) ctx.error += " (placed at " + placedAt + ")";
       return false;
     }
     out = std::move(roots.front());
