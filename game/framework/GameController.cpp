@@ -1,0 +1,17 @@
+// The play-state controller's every-frame step.
+#include "game/framework/GameController.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace brimble {
+
+void GameController::Update() {
+  if (gaming) leveltimer += Time::deltaTime;
+}
+
+namespace {
+const TypeRegistration<GameController> reg("GameController", [](auto& t) { t.template Base<GoController>(); });
+}
+
+}  // namespace brimble
