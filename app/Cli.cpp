@@ -1,0 +1,97 @@
+// The brimble command line, read with CLI11. Every refusal is one line and exit code 2, so that
+// scripts and CI can tell a misuse from a failed check.
+#include "app/Cli.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <ostream>
+
+#include "engine/platform/Device.h"
+
+#ifndef BRIMBLE_VERSION
+#define BRIMBLE_VERSION "0.0.0"
+#endif
+
+namespace brimble::cli {
+
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto num = [](std::string_view s, int& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size() && v > 0 && v <= 16384;
+  };
+  return num(std::string_view(text).substr(0, x), w) && num(std::string_view(text).substr(x + 1), h);
+}
+
+}  // namespace
+
+int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, std::ostream& err) {
+  CLI::App app{"Brimble: a trick-puzzle game.", "brimble"};
+  app.set_version_flag("--version", std::string("brimble ") + BRIMBLE_VERSION);
+  app.footer("Without options the game opens in a window. See docs/automation.md for scripts.");
+
+  std::string lang, screen, clock, ads;
+  app.add_flag("--headless", out.headless, "No window and no audio device; 60 frames per game second, as fast as possible");
+  app.add_option("--data-dir", out.dataDir, "Folder of the settings store, the log, analytics.jsonl and screenshots");
+  auto* langOpt = app.add_option("--lang", lang, "System language: zh, en, a language name or a platform language code");
+  auto* screenOpt = app.add_option("--screen", screen, "Screen size in pixels, WxH (headless default 1080x1920)");
+  auto* clockOpt = app.add_option("--clock", clock, "Local date and time at start, YYYY-MM-DDTHH:MM:SS");
+  auto* adsOpt = app.add_option("--ads", ads, "Desktop ad network: fill or nofill");
+  auto* scriptOpt = app.add_option("--script", out.script, "Run an input script, then exit (0 passed, 1 failed, 2 malformed)");
+  app.add_flag("--dump-settings", out.dumpSettings, "At exit, print the settings store as one JSON object");
+  auto* tourOpt = app.add_flag("--tour", out.tour, "Play every level through its solution, headless");
+  auto* benchOpt = app.add_option("--bench", out.benchScene, "Load a scene file and time N frames in a window");
+  auto* framesOpt = app.add_option("--frames", out.benchFrames, "Frames for --bench");
+  benchOpt->needs(framesOpt);
+  framesOpt->needs(benchOpt);
+  tourOpt->excludes(scriptOpt);
+  benchOpt->excludes(scriptOpt);
+  benchOpt->excludes(tourOpt);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    msg << app.help();
+    return kExitOk;
+  } catch (const CLI::CallForAllHelp&) {
+    msg << app.help("", CLI::AppFormatMode::All);
+    return kExitOk;
+  } catch (const CLI::CallForVersion&) {
+    msg << "brimble " << BRIMBLE_VERSION << "\n";
+    return kExitOk;
+  } catch (const CLI::ParseError& e) {
+    err << "brimble: " << e.what() << " (see --help)\n";
+    return kExitMisuse;
+  }
+
+  auto refuse = [&](const std::string& what) {
+    err << "brimble: " << what << " (see --help)\n";
+    return kExitMisuse;
+  };
+  if (*langOpt) {
+    int code = 0;
+    if (!Device::ParseLanguage(lang, code)) return refuse("--lang: unknown language '" + lang + "'");
+    out.language = code;
+  }
+  if (*screenOpt && !ParseSize(screen, out.screenWidth, out.screenHeight))
+    return refuse("--screen: expected WxH in pixels, got '" + screen + "'");
+  if (*clockOpt) {
+    DateTime t;
+    if (!LocalClock::Parse(clock, t))
+      return refuse("--clock: expected YYYY-MM-DDTHH:MM:SS, got '" + clock + "'");
+    out.clock = t;
+  }
+  if (*adsOpt) {
+    if (ads != "fill" && ads != "nofill") return refuse("--ads: expected fill or nofill, got '" + ads + "'");
+    out.adsFill = ads == "fill";
+  }
+  if (*framesOpt && out.benchFrames < 1) return refuse("--frames: expected a positive number of frames");
+  if (*scriptOpt && out.script.empty()) return refuse("--script: expected a file name");
+  if (out.tour) out.headless = true;
+  return -1;
+}
+
+}  // namespace brimble::cli
