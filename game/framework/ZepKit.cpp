@@ -1,9 +1,28 @@
-// The kit's numeric helpers.
+// The kit: cached device facts and the numeric helpers.
 #include "game/framework/ZepKit.h"
 
 #include <cstdlib>
 
+#include "engine/platform/Device.h"
+
 namespace brimble {
+
+int ZepKit::Language() {
+  if (firstloadenglish) {
+    firstloadenglish = false;
+    language = Device::LanguageCode();
+  }
+  return language;
+}
+
+float ZepKit::Ratio() {
+  if (firstloadratio) {
+    firstloadratio = false;
+    const int w = Device::ScreenWidth();
+    hwratio = w > 0 ? static_cast<float>(Device::ScreenHeight()) / static_cast<float>(w) : 0.f;
+  }
+  return hwratio;
+}
 
 bool ZepKit::IsChinese(int code) {
   return code == kChinese || code == kChineseSimplified || code == kChineseTraditional;
