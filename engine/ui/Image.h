@@ -1,0 +1,31 @@
+// Image: draws a sprite (SVG rasterised at the drawn size, or PNG) tinted by its colour, with an
+// optional fill (Horizontal, Vertical or Radial360) for progress bars and countdown rings. A
+// negative scale on the object mirrors it. Without a sprite it draws a plain tinted rectangle.
+#pragma once
+#include "engine/core/Assets.h"
+#include "engine/ui/Graphic.h"
+
+namespace brimble {
+
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+ public:
+  // fillOrigin: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
+  // Radial360 0 bottom, 1 right, 2 top, 3 left.
+  Sprite sprite;
+  float fillAmount = 1;  // 0..1; below 1 only that part is drawn
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;
+  bool fillClockwise = true;  // Radial360 only
+  bool preserveAspect = false;
+
+  void SetFillAmount(float f);
+  float GetFillAmount() const { return fillAmount; }
+  void SetSprite(Sprite s) { sprite = std::move(s); }
+  const Sprite& GetSprite() const { return sprite; }
+
+  void Populate(UiDrawContext& ctx) override;
+};
+
+}  // namespace brimble

@@ -1,0 +1,48 @@
+// UiRenderer: draws every canvas of the scene with an SDL renderer, once per frame in the Draw
+// phase. Canvases in sortingOrder, elements in tree order, clipped by RectMask viewports;
+// consecutive quads of one texture and clip go out as one SDL_RenderGeometry call, and sprites
+// drawn at the same size share atlas pages.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+
+namespace brimble {
+
+class SceneObject;
+class Graphic;
+
+struct UiDrawStats {
+  int graphics = 0;     // graphics drawn last frame
+  int batches = 0;      // SDL_RenderGeometry calls last frame
+  int textures = 0;     // textures alive in the caches
+  int rasterised = 0;   // sprites and texts rasterised since start
+};
+
+class UiRenderer {
+ public:
+  static UiRenderer& Get();
+  ~UiRenderer();
+
+  // Lays out and draws every canvas onto `r` (its output size is taken as the screen size).
+  void Draw(SDL_Renderer* r);
+  // Frees every texture made for the current SDL renderer; call before destroying it.
+  void ReleaseDeviceResources();
+  const UiDrawStats& Stats() const { return stats_; }
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  UiRenderer();
+  std::unique_ptr<Impl> impl_;
+  UiDrawStats stats_;
+};
+
+// The font every label uses (wqy-microhei); replaceable for tools.
+std::string UiFontPath();
+
+}  // namespace brimble
