@@ -1,0 +1,14 @@
+// The house-ad network's pictures: the full-screen video and interstitial overlays, the banner
+// strip and the native-ad card, on a persistent canvas above everything else. It only draws what
+// DesktopAdNetwork's state says and sends the player's clicks back to it.
+#pragma once
+
+namespace brimble {
+
+class DesktopAdOverlay {
+ public:
+  // Brings the pictures in line with the network's state (creating the canvas when first needed).
+  static void Sync();
+};
+
+}  // namespace brimble

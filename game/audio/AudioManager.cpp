@@ -1,0 +1,50 @@
+// The sound switch.
+#include "game/audio/AudioManager.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/files/SettingsStore.h"
+#include "game/audio/BGMManager.h"
+#include "game/audio/SFXManager.h"
+
+namespace brimble {
+
+namespace {
+constexpr const char* kKey = "SoundOn";
+const TypeRegistration<AudioManager> reg("AudioManager", [](auto& t) {
+  t.Field("sfxManager", &AudioManager::sfxManager).Field("bgmManager", &AudioManager::bgmManager);
+});
+}  // namespace
+
+void AudioManager::Awake() {
+  Instance = this;
+  // Any stored value but 1 reads as off and is rewritten as 0.
+  SoundOn(SettingsStore::Get().GetInt(kKey, 1) == 1);
+}
+
+void AudioManager::SoundOn(bool on) {
+  _soundon = on;
+  SettingsStore::Get().SetInt(kKey, on ? 1 : 0);
+  if (OnSwitch.empty()) return;
+  auto listeners = OnSwitch;
+  for (auto& l : listeners) l(on);
+}
+
+void AudioManager::Switch() { SoundOn(!_soundon); }
+
+void AudioManager::PlaySFX(int index) {
+  if (AudioManager* a = Instance.get())
+    if (SFXManager* s = a->sfxManager.get()) s->PlayClip(index);
+}
+
+void AudioManager::PlayBgm(int index) {
+  if (AudioManager* a = Instance.get())
+    if (BGMManager* b = a->bgmManager.get()) b->PlayBgm(index);
+}
+
+void AudioManager::BindEvent(SwitchListener actionEvent) {
+  OnSwitch.push_back(std::move(actionEvent));
+  auto listeners = OnSwitch;
+  for (auto& l : listeners) l(_soundon);
+}
+
+}  // namespace brimble

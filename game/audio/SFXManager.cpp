@@ -1,0 +1,30 @@
+// The effects player.
+#include "game/audio/SFXManager.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/files/Log.h"
+
+namespace brimble {
+
+namespace {
+const TypeRegistration<SFXManager> reg("SFXManager", [](auto& t) {
+  t.Field("clip_list", &SFXManager::clip_list).Method("PlayClip", &SFXManager::PlayClip);
+});
+}  // namespace
+
+void SFXManager::Awake() {
+  SoundManagerBase::Awake();
+  type = AudioType::SFX;
+}
+
+void SFXManager::Play(int index) {
+  if (SFXManager* m = Instance()) m->PlayClip(index);
+}
+
+void SFXManager::PlayClip(int index) {
+  if (index < 0 || index >= static_cast<int>(clip_list.size())) return;
+  const AudioClip& clip = clip_list[static_cast<size_t>(index)];
+  Log::Line("AudioManager:PlaySFX" + clip.Name());
+}
+
+}  // namespace brimble

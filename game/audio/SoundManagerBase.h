@@ -1,0 +1,31 @@
+// SoundManagerBase<T>: the generic base of the two sound players (music and effects). Each player
+// persists across scene loads, takes the audio source on its own object, and the first one of
+// its kind becomes T::Instance().
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "game/audio/AudioType.h"
+
+namespace brimble {
+
+template <class T>
+class SoundManagerBase : public Component {
+ public:
+  AudioType type = AudioType::BGM;  // set by the derived class on creation
+
+  // The first player of type T that was created, or null (none yet, or it was destroyed).
+  static T* Instance() { return instance_.get(); }
+
+  void Awake() override {
+    Scene::Get().DontDestroyOnLoad(Object());
+    // A later duplicate keeps the first as Instance and stays alive: nothing to clean up.
+    if (!instance_) instance_ = static_cast<T*>(this);
+  }
+
+ protected:
+  static inline Ref<T> instance_;
+};
+
+}  // namespace brimble

@@ -1,0 +1,52 @@
+// The coin balance: lazy load, write-through persistence and change listeners.
+#include "game/economy/CoinManager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/files/SettingsStore.h"
+
+namespace brimble {
+
+namespace {
+constexpr const char* kKey = "coin";
+const TypeRegistration<CoinManager> reg("CoinManager", [](auto& t) { t.template Base<GoController>(); });
+}  // namespace
+
+int CoinManager::coin() {
+  if (firstget) {
+    // Cleared first: the setter's listeners may read the balance again.
+    firstget = false;
+    coin(SettingsStore::Get().GetInt(kKey, 0));
+  }
+  return _coin;
+}
+
+void CoinManager::coin(int value) {
+  _coin = value;
+  SettingsStore::Get().SetInt(kKey, value);
+  if (UpdateCoin.empty()) return;
+  auto listeners = UpdateCoin;  // a listener may bind or clear others
+  for (auto& l : listeners)
+    if (l.action) l.action(value);
+}
+
+void CoinManager::AddCoin(int value) {
+  // Saturates instead of wrapping: a god-mode balance near the top must never turn negative.
+  int sum;
+  if (__builtin_add_overflow(coin(), value, &sum)) sum = value > 0 ? INT_MAX : INT_MIN;
+  coin(sum);
+}
+
+void CoinManager::BindEvent(const void* owner, CoinListener action) {
+  const int now = coin();
+  if (action) action(now);
+  UpdateCoin.push_back({owner, std::move(action)});
+}
+
+void CoinManager::ClearBind(const void* owner) {
+  std::erase_if(UpdateCoin, [owner](const Listener& l) { return l.owner == owner; });
+}
+
+}  // namespace brimble
