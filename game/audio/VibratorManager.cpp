@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/files/Log.h"
 #include "engine/files/SettingsStore.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/plugins/Haptics.h"
 
 namespace brimble {
@@ -43,5 +44,11 @@ void VibratorManager::Trigger(int level) {
   Haptics::Play(level);
   Log::Line("[VibratorManager]:Trigger" + std::to_string(level));
 }
+
+}  // namespace brimble
+
+namespace brimble {
+
+bool VibratorManager::IsiPad() { return Device::Model().find("iPad") != std::string::npos; }
 
 }  // namespace brimble

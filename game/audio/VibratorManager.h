@@ -27,6 +27,8 @@ class VibratorManager : public Component {
   // Plays the haptic kind `level` (a HapticTypes value) when the switch is on.
   static void Trigger(int level);
   static void Trigger(HapticTypes kind) { Trigger(static_cast<int>(kind)); }
+  // True when the device model text contains "iPad" (case-sensitive).
+  static bool IsiPad();
 };
 
 }  // namespace brimble

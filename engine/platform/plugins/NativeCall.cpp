@@ -13,6 +13,7 @@ std::map<std::string, std::unique_ptr<Methods>, std::less<>>& Classes() {
   return classes;
 }
 int openHandles = 0;
+std::vector<std::string> history;
 constexpr const char* kModule = "native";
 }  // namespace
 
@@ -75,6 +76,7 @@ Result ClassHandle::CallStatic(std::string_view method, const Args& args) {
     Log::Error(kModule, "class \"" + name_ + "\" has no static method \"" + std::string(method) + "\"");
     return {};
   }
+  history.push_back(name_ + "." + it->first);
   return it->second(args);
 }
 
@@ -92,6 +94,8 @@ void RegisterClass(std::string qualifiedName, Methods methods) {
 
 bool HasClass(std::string_view qualifiedName) { return Classes().count(qualifiedName) != 0; }
 int OpenHandleCount() { return openHandles; }
+const std::vector<std::string>& CallHistory() { return history; }
+void ClearCallHistory() { history.clear(); }
 
 namespace {
 template <class T>

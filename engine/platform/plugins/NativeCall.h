@@ -85,6 +85,10 @@ class ClassHandle {
 void RegisterClass(std::string qualifiedName, std::map<std::string, StaticMethod, std::less<>> methods);
 bool HasClass(std::string_view qualifiedName);
 int OpenHandleCount();  // handles currently open, for leak checks
+// Every static call that reached a plug-in method, as "Class.method", oldest first; for tests and
+// the automation's report of what the game asked of the platform.
+const std::vector<std::string>& CallHistory();
+void ClearCallHistory();
 
 // Helpers for plug-in methods: read argument i as a kind, logging a clear error naming the class,
 // method and position when it is missing or of another kind.
