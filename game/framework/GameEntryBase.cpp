@@ -1,0 +1,213 @@
+// The scene entry: the LAwake/LStart passes, the once-per-process work, the string tables and the
+// screenshot key.
+#include "game/framework/GameEntryBase.h"
+
+#include <filesystem>
+#include <random>
+#include <set>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/files/Log.h"
+#include "engine/files/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Device.h"
+#include "game/framework/StringClass.h"
+#include "game/framework/XmlExtend.h"
+#include "game/framework/ZepKit.h"
+#include "game/level/LevelController.h"
+#include "game/services/AdsController.h"
+
+namespace brimble {
+
+//-----------------------------------------------------------------------------
+// GameEntryBase
+//-----------------------------------------------------------------------------
+void GameEntryBase::Awake() {
+  LAwake();
+  FirstLoadDo();
+}
+
+void GameEntryBase::Start() { LStart(); }
+
+void GameEntryBase::LAwake() {
+  behaviour_list.clear();
+  // Active objects only: a behaviour that starts hidden never takes part in these passes.
+  for (LBehaviour* b : Object()->GetComponentsInChildren<LBehaviour>(false)) behaviour_list.emplace_back(b);
+  const auto list = behaviour_list;
+  for (const auto& r : list)
+    if (LBehaviour* b = r.get()) b->LAwake();
+}
+
+void GameEntryBase::LStart() {
+  const auto list = behaviour_list;
+  for (const auto& r : list)
+    if (LBehaviour* b = r.get()) b->LStart();
+}
+
+void GameEntryBase::FirstLoadDo() {
+  if (!firstLoad) return;
+  firstLoad = false;
+  std::string error;
+  if (!LoadStringXml(&error)) {
+    FailStart(error);
+    return;
+  }
+  CreateDontDestoryGameObject();
+}
+
+void GameEntryBase::FailStart(const std::string& error) {
+  startError_ = error;
+  Log::Error("GameEntry", "the game cannot start: " + error);
+  for (GameEntryBase* e : Scene::Get().FindComponents<GameEntryBase>(false)) e->Object()->Root()->SetActive(false);
+}
+
+namespace {
+struct XmlSource {
+  const char* name;
+  std::shared_ptr<const std::string> text;
+  int Line(const pugi::xml_node& n) const { return text ? XmlExtend::LineOf(n, *text) : 0; }
+  std::string Where(const pugi::xml_node& n) const {
+    return XmlExtend::SourceName(name, XmlPathType::Resources) + ":" + std::to_string(Line(n));
+  }
+};
+
+bool ReadId(const XmlSource& src, const pugi::xml_node& n, const char* attr, int& out, std::string* error) {
+  try {
+    out = XmlExtend::GetAttribute<int>(n, attr);
+    return true;
+  } catch (const FormatError& e) {
+    if (error) *error = src.Where(n) + ": <" + n.name() + "> \"" + attr + "\": " + e.what();
+    return false;
+  }
+}
+}  // namespace
+
+bool GameEntryBase::LoadStringXml(std::string* error) {
+  pugi::xml_document document;
+  std::string err;
+  XmlSource levels{"Brimble2", nullptr};
+  auto nodes = XmlExtend::GetXmlNodeList(document, levels.name, "Strings", XmlPathType::Resources, &err);
+  if (!err.empty()) {
+    if (error) *error = err;
+    return false;
+  }
+  levels.text = Resources::LoadText("Xml/Brimble2");
+  std::map<int, std::map<int, std::string>> strings;
+  std::vector<int> numbers;
+  const char* attr = ZepKit::IsChinese(ZepKit::Language()) ? "text_cn" : "text_en";
+  for (const pugi::xml_node& level : nodes) {
+    if (level.type() != pugi::node_element) continue;
+    int id = 0, number = 0;
+    if (!ReadId(levels, level, "id", id, error) || !ReadId(levels, level, "number", number, error)) return false;
+    if (strings.count(id)) {
+      if (error) *error = levels.Where(level) + ": repeated level id " + std::to_string(id);
+      return false;
+    }
+    numbers.push_back(number);
+    auto& inner = strings[id];
+    for (pugi::xml_node t = level.first_child(); t; t = t.next_sibling()) {
+      if (t.type() != pugi::node_element) continue;
+      int tid = 0;
+      if (!ReadId(levels, t, "id", tid, error)) return false;
+      if (!inner.emplace(tid, t.attribute(attr).value()).second) {
+        if (error) *error = levels.Where(t) + ": repeated text id " + std::to_string(tid) + " in level " + std::to_string(id);
+        return false;
+      }
+    }
+  }
+  XmlSource ui{"UIXml", nullptr};
+  nodes = XmlExtend::GetXmlNodeList(document, ui.name, "Strings", XmlPathType::Resources, &err);
+  if (!err.empty()) {
+    if (error) *error = err;
+    return false;
+  }
+  ui.text = Resources::LoadText("Xml/UIXml");
+  std::map<int, std::string> uiTexts;
+  for (const pugi::xml_node& t : nodes) {
+    if (t.type() != pugi::node_element) continue;
+    int id = 0;
+    if (!ReadId(ui, t, "id", id, error)) return false;
+    if (!uiTexts.emplace(id, t.attribute(attr).value()).second) {
+      if (error) *error = ui.Where(t) + ": repeated UI text id " + std::to_string(id);
+      return false;
+    }
+  }
+  // Only a complete load replaces the tables.
+  StringClass::stringDict = std::move(strings);
+  StringClass::uiDict = std::move(uiTexts);
+  LevelController::levelNumbers = std::move(numbers);
+  return true;
+}
+
+//-----------------------------------------------------------------------------
+// GameEntry
+//-----------------------------------------------------------------------------
+void GameEntry::Awake() {
+  GameEntryBase::Awake();
+  Time::targetFrameRate = 60;
+  Input::multiTouchEnabled = true;
+}
+
+void GameEntry::Start() {
+  GameEntryBase::Start();
+  AdsController::InitAds();
+}
+
+void GameEntry::CreateDontDestoryGameObject() {
+  // Sound first, then vibration. A missing one leaves the game silent or still, never stopped.
+  for (const char* name : {"[AudioManager]", "[VibratorManager]"}) {
+    std::string err;
+    SceneObject* tmpl = Resources::LoadPrefab(name, &err);
+    if (!tmpl) {
+      Log::Error("GameEntry", std::string("no ") + name + " resource: " + err);
+      continue;
+    }
+    SceneObject* o = Scene::Get().Instantiate(*tmpl);
+    o->SetName(name);
+    Scene::Get().DontDestroyOnLoad(o);
+  }
+}
+
+std::string GameEntry::ScreenshotFolder() {
+  const std::string size = std::to_string(Device::ScreenWidth()) + "x" + std::to_string(Device::ScreenHeight());
+  std::string data = Device::DataFolder().string();
+  const std::string part = "/" + Device::ProductName() + "_Screenshot/" + size;
+  // A phone's data path ends in ".../Assets"; the desktop's data folder has no such part, and
+  // the shots go beside it.
+  if (size_t at = data.find("/Assets"); at != std::string::npos) return data.replace(at, 7, part);
+  return (std::filesystem::path(data).parent_path() / (Device::ProductName() + "_Screenshot") / size).string();
+}
+
+void GameEntry::Update() {
+  if (!Input::GetKey(Key::P)) return;
+  const std::string size = std::to_string(Device::ScreenWidth()) + "x" + std::to_string(Device::ScreenHeight());
+  const std::filesystem::path folder = ScreenshotFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  static std::mt19937_64 rng{std::random_device{}()};
+  auto hex = [](uint64_t v, int digits) {
+    static const char* d = "0123456789abcdef";
+    std::string s(static_cast<size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = d[v & 15];
+    return s;
+  };
+  const uint64_t a = rng(), b = rng();
+  // A version-4 GUID in its hyphenated form.
+  const std::string guid = hex(a >> 32, 8) + "-" + hex((a >> 16) & 0xffff, 4) + "-" +
+                           hex(0x4000 | (a & 0x0fff), 4) + "-" + hex(0x8000 | ((b >> 48) & 0x3fff), 4) + "-" +
+                           hex(b & 0xffffffffffffULL, 12);
+  const std::string file = size + "_" + guid + ".png";
+  std::string err;
+  if (!Device::SaveScreenshot(folder / file, &err)) Log::Warn("GameEntry", "screenshot: " + err);
+  Log::Line("***Screenshot" + file + "***");
+}
+
+namespace {
+const TypeRegistration<GameEntryBase> regBase("GameEntryBase", [](auto&) {});
+const TypeRegistration<GameEntry> reg("GameEntry", [](auto& t) { t.template Base<GameEntryBase>(); });
+}  // namespace
+
+}  // namespace brimble

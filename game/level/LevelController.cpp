@@ -1,0 +1,163 @@
+// The level catalogue: ordering, progress records, showing, completing and leaving levels.
+#include "game/level/LevelController.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/files/Log.h"
+#include "engine/files/SettingsStore.h"
+#include "game/economy/CoinManager.h"
+#include "game/framework/DelayExtend.h"
+#include "game/framework/GameEntryBase.h"
+#include "game/framework/GoManager.h"
+#include "game/framework/UIManager.h"
+#include "game/level/LevelBehaviour.h"
+#include "game/level/LevelSelectPanel.h"
+#include "game/level/StartPanel.h"
+#include "game/level/VictoryMan.h"
+#include "game/level/VictoryPanel.h"
+#include "game/services/AdsController.h"
+#include "game/services/EventLog.h"
+
+namespace brimble {
+
+void LevelController::Awake() {
+  levelNumber = SettingsStore::Get().GetInt(kLevelNumberKey, 1);
+  quickLevelIndex = SettingsStore::Get().GetInt(kQuickLevelIndexKey, 0);
+  levelDataCount = static_cast<int>(levelBehaviourList.size());
+}
+
+void LevelController::Start() {
+  GetCompontents();
+  Init();
+  levelDataCount = static_cast<int>(levelBehaviourList.size());
+  for (size_t i = 0; i < levelBehaviourList.size(); ++i)
+    if (!levelBehaviourList[i]) {
+      GameEntryBase::FailStart("level template " + std::to_string(i) + " of the level list is missing");
+      return;
+    }
+  if (levelNumbers.size() < levelBehaviourList.size()) {
+    GameEntryBase::FailStart("the level texts list " + std::to_string(levelNumbers.size()) +
+                             " levels but there are " + std::to_string(levelBehaviourList.size()) +
+                             " level templates");
+    return;
+  }
+  for (size_t i = 0; i < levelBehaviourList.size(); ++i) {
+    levelBehaviourList[i]->id = static_cast<int>(i);
+    levelBehaviourList[i]->number = levelNumbers[i];
+  }
+  std::stable_sort(levelBehaviourList.begin(), levelBehaviourList.end(),
+                   [](const Ref<LevelBehaviour>& a, const Ref<LevelBehaviour>& b) { return a->number < b->number; });
+  InitLevelDataList();
+}
+
+void LevelController::InitLevelDataList() {
+  SettingsStore& store = SettingsStore::Get();
+  const std::string text = store.GetString(KeyStr::LevelDataJsonKey, "");
+  levelDataList.clear();
+  if (!text.empty()) {
+    std::string why;
+    if (!LevelListFromJson(text, levelDataList, why)) {
+      // Nothing the player earned is thrown away: the unreadable text stays under its own key.
+      store.SetString(kLevelDataBackupKey, text);
+      Log::Warn("LevelController", "the stored level list cannot be read (" + why + "); kept under \"" +
+                                       kLevelDataBackupKey + "\" and rebuilt");
+      levelDataList.clear();
+    }
+  }
+  for (int i = static_cast<int>(levelDataList.size()); i < levelDataCount; ++i)
+    levelDataList.push_back(LevelClass::Fresh(i, levelNumbers[static_cast<size_t>(i)]));
+  SaveLevelList();
+}
+
+void LevelController::SaveLevelList() {
+  SettingsStore::Get().SetString(KeyStr::LevelDataJsonKey, LevelListToJson(levelDataList));
+}
+
+void LevelController::Show(const LevelBehaviour& templ, int levelindex, bool _quickstart) {
+  quickLevelIndex = levelindex;
+  SettingsStore::Get().SetInt(kQuickLevelIndexKey, quickLevelIndex);
+  currentIndex = levelindex;
+  quickstart = _quickstart;
+  SceneObject* copy = Scene::Get().Instantiate(*templ.Object(), levelScene.get());
+  LevelBehaviour* level = copy->GetComponent<LevelBehaviour>();
+  level->InitLevel(levelindex + 1);
+  currentLevel = level;
+  currentId_ = level->id;
+  currentNumber_ = level->number;
+  EventLog::LevelEnterLogEvent(std::to_string(level->number));
+}
+
+void LevelController::ShowLevel(int levelindex, bool _quickstart) {
+  Show(*levelBehaviourList[static_cast<size_t>(levelindex)], levelindex, _quickstart);
+}
+
+void LevelController::ShowVideoLevel(int levelindex, bool _quickstart) {
+  SettingsStore::Get().SetInt(kVideoOffsetKey, 0);
+  Show(*videoLevel, levelindex, _quickstart);
+}
+
+void LevelController::LevelComplete() {
+  EventLog::LevelCompleteLogEvent(std::to_string(currentNumber_));
+  Log::Line("LevelCompleted");
+  UIManager::ShowPanel<VictoryMan>();
+  GoManager::GetController<LevelController>()->UnLockNextLevel();
+  DelayExtend::Delay(this, 2.f, [this] {
+    if (currentNumber_ > 3) AdsController::ShowInsert();
+    if (LevelBehaviour* l = currentLevel.get()) Scene::Get().Destroy(l->Object());
+    UIManager::ShowPanel<VictoryPanel>();
+  });
+}
+
+void LevelController::UnLockNextLevel() {
+  const int next = currentIndex + 1;
+  if (next >= static_cast<int>(levelBehaviourList.size())) return;  // the last level: nothing opens
+  quickLevelIndex = next;
+  SettingsStore::Get().SetInt(kQuickLevelIndexKey, quickLevelIndex);
+  const LevelClass& record = levelDataList[static_cast<size_t>(levelBehaviourList[static_cast<size_t>(next)]->id)];
+  if (levelNumber < record.number) {
+    levelNumber = record.number;
+    SettingsStore::Get().SetInt(kLevelNumberKey, levelNumber);
+    EventLog::LeveUnlockLogEvent(std::to_string(currentNumber_), std::to_string(levelNumber));
+  }
+  SaveLevelList();
+}
+
+void LevelController::ShowNextLevel() {
+  const int v = SettingsStore::Get().GetInt(kVideoOffsetKey, 0) + 1;
+  const bool a = AdsController::IsVideoAvailable();
+  const int keys = CoinManager::coin();
+  if (a && ((v >= 3 && keys <= 1) || (v >= 5 && keys >= 2)) && videoLevel) {
+    ShowVideoLevel(currentIndex, false);
+    return;
+  }
+  SettingsStore::Get().SetInt(kVideoOffsetKey, v);
+  if (currentIndex + 1 >= static_cast<int>(levelBehaviourList.size())) {
+    Log::Line("LevelOver");
+    UIManager::ShowPanel<LevelSelectPanel>();
+    return;
+  }
+  ShowLevel(currentIndex + 1, false);
+}
+
+void LevelController::LevelBack() {
+  if (LevelBehaviour* l = currentLevel.get()) Scene::Get().Destroy(l->Object());
+  if (quickstart) {
+    UIManager::ShowPanel<StartPanel>();
+  } else {
+    UIManager::ShowPanel<LevelSelectPanel>();
+  }
+}
+
+namespace {
+const TypeRegistration<LevelController> reg("LevelController", [](auto& t) {
+  t.template Base<GoController>()
+      .Field("levelBehaviourList", &LevelController::levelBehaviourList)
+      .Field("levelScene", &LevelController::levelScene)
+      .Field("videoLevel", &LevelController::videoLevel);
+});
+}  // namespace
+
+}  // namespace brimble

@@ -1,0 +1,66 @@
+// LevelController: owns the level templates and the player's progress. It orders the templates by
+// their level numbers, keeps one persisted record per level, shows a level by copying its template
+// under the level parent, records completion, slips in the reward level every few levels while a
+// video can be shown, and returns to the menus when the player backs out.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "game/framework/GoController.h"
+#include "game/level/LevelClass.h"
+
+namespace brimble {
+
+class LevelBehaviour;
+class SceneObject;
+
+class LevelController : public GoController {
+ public:
+  // Editor fields.
+  std::vector<Ref<LevelBehaviour>> levelBehaviourList;  // templates; sorted into play order on the first frame
+  Ref<SceneObject> levelScene;                          // parent of the live level copy
+  Ref<LevelBehaviour> videoLevel;                       // the reward-level template (not in the list)
+
+  std::vector<LevelClass> levelDataList;       // progress records, indexed by level id
+  static inline std::vector<int> levelNumbers; // "number" of every level entry of the texts, in order
+  static inline int levelNumber = 1;           // highest unlocked level number; persisted
+  int currentIndex = 0;                        // play-order position of the level being played
+  Ref<LevelBehaviour> currentLevel;            // the live level copy
+  int quickLevelIndex = 0;                     // position the quick-start button opens; persisted
+
+  // Settings-store keys besides KeyStr::LevelDataJsonKey.
+  static constexpr const char* kLevelNumberKey = "levelNumber";
+  static constexpr const char* kQuickLevelIndexKey = "QuickLevelIndex";
+  static constexpr const char* kVideoOffsetKey = "VideoOffset";
+  // A stored level list that cannot be read is kept here before the list is rebuilt.
+  static constexpr const char* kLevelDataBackupKey = "LevelDataJsonKey.damaged";
+
+  void Awake() override;  // reads "levelNumber" and "QuickLevelIndex", counts the templates
+  void Start() override;  // GetCompontents, Init, numbers and sorts the templates, loads the records
+
+  void ShowLevel(int levelindex, bool _quickstart);
+  void ShowVideoLevel(int levelindex, bool _quickstart);
+  void LevelComplete();   // the running level was completed or skipped
+  void ShowNextLevel();   // the next level, or the reward level first when it is due
+  void UnLockNextLevel();
+  void LevelBack();       // leave the level for the start screen or the level selection
+  void QuickStart() { ShowLevel(quickLevelIndex, true); }
+  void InitLevelDataList();
+  void SaveLevelList();
+
+  // The id and number of the level shown last; readable after its copy is gone.
+  int CurrentLevelId() const { return currentId_; }
+  int CurrentLevelNumber() const { return currentNumber_; }
+  bool QuickStarted() const { return quickstart; }
+  int LevelCount() const { return static_cast<int>(levelBehaviourList.size()); }
+
+ private:
+  void Show(const LevelBehaviour& templ, int levelindex, bool _quickstart);
+  int levelDataCount = 0;
+  bool quickstart = false;
+  int currentId_ = 0;
+  int currentNumber_ = 0;
+};
+
+}  // namespace brimble

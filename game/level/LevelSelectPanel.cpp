@@ -1,0 +1,135 @@
+// The level selection and its level buttons.
+#include "game/level/LevelSelectPanel.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/framework/GoManager.h"
+#include "game/framework/UIManager.h"
+#include "game/level/ClickFeedback.h"
+#include "game/level/LevelBehaviour.h"
+#include "game/level/LevelController.h"
+#include "game/level/StartPanel.h"
+
+namespace brimble {
+
+//-----------------------------------------------------------------------------
+// LevelUI
+//-----------------------------------------------------------------------------
+LevelUI* LevelUI::Init(const LevelClass& levelClass) {
+  levelId = levelClass.id;
+  index = Object()->SiblingIndex();
+  if (Text* t = levelText.get()) t->SetText(std::to_string(index + 1));
+  return this;
+}
+
+LevelClass* LevelUI::level() const {
+  auto& list = GoManager::GetController<LevelController>()->levelDataList;
+  return levelId >= 0 && levelId < static_cast<int>(list.size()) ? &list[static_cast<size_t>(levelId)] : nullptr;
+}
+
+bool LevelUI::Locked() const {
+  const LevelClass* l = level();
+  return !l || LevelController::levelNumber < l->number;
+}
+
+void LevelUI::UpdateInfo() {
+  const bool locked = Locked();
+  if (Image* i = backImage.get()) i->SetSprite(locked ? lockSprite : unlocklSprite);
+  if (Button* b = button.get()) b->SetInteractable(!locked);
+  if (SceneObject* o = lockIcon.get()) o->SetActive(locked);
+  if (Text* t = levelText.get()) t->Object()->SetActive(!locked || !lockIcon);
+}
+
+void LevelUI::OnClick() {
+  if (Locked()) return;
+  GoManager::GetController<LevelController>()->ShowLevel(index, false);
+  UIManager::HidePanel<LevelSelectPanel>();
+}
+
+//-----------------------------------------------------------------------------
+// LevelSelectPanel
+//-----------------------------------------------------------------------------
+void LevelSelectPanel::Awake() {
+  UIPanel::Awake();
+  SceneObject* o = Object();
+  if (SceneObject* b = o->Find("BackBtn")) {
+    backbtnImg = b->GetComponent<Image>();
+    backbtnBtn = b->GetComponent<Button>();
+  }
+  if (Button* b = backbtnBtn.get()) b->onClick.AddListener([this] { OnBackBtnBtnClick(); });
+  if (SceneObject* s = o->Find("LevelScroll")) levelscrollRect = s->GetComponent<UiRect>();
+  if (SceneObject* c = o->Find("LevelScroll/ScrollContent")) scrollcontentRect = c->GetComponent<UiRect>();
+  InitTemplate();
+}
+
+void LevelSelectPanel::InitTemplate() {
+  UiRect* content = scrollcontentRect.get();
+  SceneObject* templ = levelUITemplate.get();
+  if (!content || !templ) return;
+  LevelController* lc = GoManager::GetController<LevelController>();
+  const int cols = std::max(1, columns);
+  for (const auto& r : lc->levelBehaviourList) {
+    LevelBehaviour* lb = r.get();
+    if (!lb) continue;
+    SceneObject* copy = Scene::Get().Instantiate(*templ, content->Object());
+    copy->SetActive(true);
+    copy->SetName("Level" + std::to_string(levelUIList.size() + 1));
+    LevelUI* ui = copy->GetComponent<LevelUI>();
+    if (!ui) continue;
+    ui->Init(lc->levelDataList.at(static_cast<size_t>(lb->id)));
+    // Rows from the top of the content, centred horizontally.
+    if (UiRect* rr = copy->GetComponent<UiRect>()) {
+      const int i = ui->index, col = i % cols, row = i / cols;
+      const float width = static_cast<float>(cols) * cellSize.x + static_cast<float>(cols - 1) * spacing.x;
+      rr->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+      rr->SetSizeDelta(cellSize);
+      rr->SetAnchoredPosition({-width / 2 + cellSize.x / 2 + static_cast<float>(col) * (cellSize.x + spacing.x),
+                               -cellSize.y / 2 - static_cast<float>(row) * (cellSize.y + spacing.y) - spacing.y});
+    }
+    levelUIList.emplace_back(ui);
+  }
+  const int rows = (static_cast<int>(levelUIList.size()) + cols - 1) / cols;
+  Vec2 size = content->SizeDelta();
+  size.y = static_cast<float>(rows) * (cellSize.y + spacing.y) + spacing.y;
+  content->SetSizeDelta(size);
+}
+
+void LevelSelectPanel::LShow() {
+  UIPanel::LShow();
+  for (const auto& r : levelUIList)
+    if (LevelUI* ui = r.get()) ui->UpdateInfo();
+}
+
+void LevelSelectPanel::OnBackBtnBtnClick() {
+  Hide();
+  UIManager::ShowPanel<StartPanel>();
+  ClickFeedback();
+}
+
+namespace {
+const TypeRegistration<LevelUI> regUi("LevelUI", [](auto& t) {
+  t.Field("levelText", &LevelUI::levelText)
+      .Field("backImage", &LevelUI::backImage)
+      .Field("unlocklSprite", &LevelUI::unlocklSprite)
+      .Field("lockSprite", &LevelUI::lockSprite)
+      .Field("button", &LevelUI::button)
+      .Field("lockIcon", &LevelUI::lockIcon)
+      .Method("OnClick", &LevelUI::OnClick);
+});
+const TypeRegistration<LevelSelectPanel> reg("LevelSelectPanel", [](auto& t) {
+  t.template Base<UIPanel>()
+      .Field("levelUITemplate", &LevelSelectPanel::levelUITemplate)
+      .Field("columns", &LevelSelectPanel::columns)
+      .Field("cellSize", &LevelSelectPanel::cellSize)
+      .Field("spacing", &LevelSelectPanel::spacing);
+});
+}  // namespace
+
+}  // namespace brimble

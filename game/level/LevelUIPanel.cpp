@@ -1,0 +1,76 @@
+// The in-level HUD.
+#include "game/level/LevelUIPanel.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CoinManager.h"
+#include "game/framework/GameController.h"
+#include "game/framework/StringClass.h"
+#include "game/level/ClickFeedback.h"
+#include "game/level/LevelBehaviour.h"
+#include "game/services/AdsController.h"
+
+namespace brimble {
+namespace {
+template <class T>
+T* ChildComponent(SceneObject* root, const char* name) {
+  SceneObject* o = root->Find(name);
+  return o ? o->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void LevelUIPanel::Awake() {
+  SceneObject* o = Object();
+  backbtnImg = ChildComponent<Image>(o, "BackBtn");
+  backbtnBtn = ChildComponent<Button>(o, "BackBtn");
+  leveltextText = ChildComponent<Text>(o, "LevelText");
+  keyImg = ChildComponent<Image>(o, "Key");
+  keycountText = ChildComponent<Text>(o, "KeyCount");
+  hintImg = ChildComponent<Image>(o, "Hint");
+  hintBtn = ChildComponent<Button>(o, "Hint");
+  skipBtn = ChildComponent<Button>(o, "SkipBtn");
+  if (Button* b = backbtnBtn.get()) b->onClick.AddListener([this] { OnBackBtnBtnClick(); });
+  if (keycountText) CoinManager::BindEvent(this, [this](int coin) { UpdateKey(coin); });
+}
+
+void LevelUIPanel::UpdateInfo(LevelBehaviour* level, int levelNumber) {
+  levelBehaviour = level;
+  if (Text* t = leveltextText.get()) t->SetText(StringClass::UI(7) + " " + std::to_string(levelNumber));
+}
+
+void LevelUIPanel::UpdateKey(int coin) {
+  if (Text* t = keycountText.get()) t->SetText(std::to_string(coin));
+}
+
+void LevelUIPanel::Update() {
+  timer -= Time::deltaTime;
+  if (timer < 0) {
+    const bool a = AdsController::IsVideoAvailable();
+    for (Button* b : {skipBtn.get(), videoButton.get(), keyButton.get()})
+      if (b) b->SetInteractable(a);
+    timer = 3;
+  }
+}
+
+void LevelUIPanel::OnDisable() { CoinManager::ClearBind(this); }
+void LevelUIPanel::OnDestroy() { CoinManager::ClearBind(this); }
+
+void LevelUIPanel::OnBackBtnBtnClick() {
+  if (!GameController::gaming) return;
+  ClickFeedback();
+  if (LevelBehaviour* l = levelBehaviour.get()) l->LevelBack();
+}
+
+namespace {
+const TypeRegistration<LevelUIPanel> reg("LevelUIPanel", [](auto& t) {
+  t.Field("videoButton", &LevelUIPanel::videoButton)
+      .Field("keyButton", &LevelUIPanel::keyButton)
+      .Method("OnBackBtnBtnClick", &LevelUIPanel::OnBackBtnBtnClick);
+});
+}  // namespace
+
+}  // namespace brimble

@@ -1,0 +1,42 @@
+// LevelUIPanel: the in-level HUD that every level template carries: the level caption, the back
+// button, and (where the template has them) the key count and the video buttons, whose
+// clickability follows video availability every 3 seconds.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace brimble {
+
+class Button;
+class Image;
+class LevelBehaviour;
+class Text;
+
+class LevelUIPanel : public Component {
+ public:
+  Ref<Image> backbtnImg;
+  Ref<Button> backbtnBtn;        // "BackBtn": leave the level
+  Ref<Text> leveltextText;       // "LevelText": the level caption
+  Ref<Image> keyImg;             // "Key"
+  Ref<Text> keycountText;        // "KeyCount": the key balance
+  Ref<Image> hintImg;            // "Hint"
+  Ref<Button> hintBtn;
+  Ref<Button> skipBtn;           // "SkipBtn"
+  Ref<LevelBehaviour> levelBehaviour;  // the running level, set by UpdateInfo
+  Ref<Button> videoButton;       // editor: keys for a video
+  Ref<Button> keyButton;         // editor
+  float timer = 0;               // seconds to the next video-availability check
+
+  void Awake() override;
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // Shows the caption: UI text 7, a space, and levelNumber (the level's position + 1).
+  void UpdateInfo(LevelBehaviour* level, int levelNumber);
+  void UpdateKey(int coin);
+
+  void OnBackBtnBtnClick();
+};
+
+}  // namespace brimble

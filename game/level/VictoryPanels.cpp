@@ -1,0 +1,121 @@
+// The two victory panels.
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/framework/GoManager.h"
+#include "game/framework/StringClass.h"
+#include "game/framework/UIManager.h"
+#include "game/level/ClickFeedback.h"
+#include "game/level/LevelController.h"
+#include "game/level/StartPanel.h"
+#include "game/level/VictoryMan.h"
+#include "game/level/VictoryPanel.h"
+#include "game/services/AdsController.h"
+
+namespace brimble {
+namespace {
+template <class T>
+T* ChildComponent(SceneObject* root, const char* name) {
+  SceneObject* o = root->Find(name);
+  return o ? o->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+//-----------------------------------------------------------------------------
+// VictoryMan
+//-----------------------------------------------------------------------------
+void VictoryMan::Awake() {
+  UIPanel::Awake();
+  SceneObject* man = Object()->Find("Man");
+  manImg = man ? man->GetComponent<Image>() : nullptr;
+  effect = man && man->ChildCount() > 0 ? man->Child(0) : nullptr;
+}
+
+void VictoryMan::LShow() {
+  UIPanel::LShow();
+  if (SceneObject* e = effect.get()) e->SetActive(false);
+  if (Image* m = manImg.get()) {
+    UiRect* r = m->Rect();
+    Tween::Kill(r);
+    r->SetAnchoredPosition({-200, -400});
+    if (SceneObject* e = effect.get()) e->SetActive(true);
+    Tween::AnchorPos(r, {116.5f, -166}, 0.5f);
+  }
+}
+
+void VictoryMan::LHide() {
+  UIPanel::LHide();
+  if (SceneObject* e = effect.get()) e->SetActive(false);
+}
+
+//-----------------------------------------------------------------------------
+// VictoryPanel
+//-----------------------------------------------------------------------------
+void VictoryPanel::Awake() {
+  UIPanel::Awake();
+  SceneObject* o = Object();
+  victoryhandImg = ChildComponent<Image>(o, "VictoryHand");
+  victorytextText = ChildComponent<Text>(o, "VictoryText");
+  homebtnImg = ChildComponent<Image>(o, "HomeBtn");
+  homebtnBtn = ChildComponent<Button>(o, "HomeBtn");
+  skinbtnImg = ChildComponent<Image>(o, "SkinBtn");
+  skinbtnBtn = ChildComponent<Button>(o, "SkinBtn");
+  nextbtnImg = ChildComponent<Image>(o, "NextBtn");
+  nextbtnBtn = ChildComponent<Button>(o, "NextBtn");
+  if (Button* b = homebtnBtn.get()) b->onClick.AddListener([this] { OnHomeBtnBtnClick(); });
+  if (Button* b = nextbtnBtn.get()) b->onClick.AddListener([this] { OnNextBtnBtnClick(); });
+  if (Image* h = victoryhandImg.get()) victoryInitPos = h->Object()->WorldPosition();
+}
+
+void VictoryPanel::LShow() {
+  UIPanel::LShow();
+  if (Image* h = victoryhandImg.get()) {
+    SceneObject* hand = h->Object();
+    UiRect* r = h->Rect();
+    // A show while the last swing still runs starts over cleanly.
+    Tween::Kill(hand);
+    tween.Kill();
+    hand->SetWorldPosition(victoryInitPos);
+    hand->SetLocalEuler({0, 0, -75});
+    Tween::AnchorPos(r, {0, 0}, 0.5f);
+    Ref<UiRect> rr(r);
+    Tween::LocalRotate(hand, {0, 0, 0}, 0.5f).OnComplete([this, rr] {
+      if (UiRect* x = rr.get()) tween = Tween::AnchorPosY(x, 50, 1).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear);
+    });
+  }
+  if (Text* t = victorytextText.get())
+    t->SetText(StringClass::Level(GoManager::GetController<LevelController>()->CurrentLevelId(), StringClass::kVictory));
+  AdsController::ShowNative();
+}
+
+void VictoryPanel::LHide() {
+  UIPanel::LHide();
+  AdsController::HideNative();
+  tween.Kill();
+  UIManager::HidePanel<VictoryMan>();
+}
+
+void VictoryPanel::OnHomeBtnBtnClick() {
+  Hide();
+  UIManager::ShowPanel<StartPanel>();
+  ClickFeedback();
+}
+
+void VictoryPanel::OnNextBtnBtnClick() {
+  GoManager::GetController<LevelController>()->ShowNextLevel();
+  Hide();
+  ClickFeedback();
+}
+
+namespace {
+const TypeRegistration<VictoryMan> regMan("VictoryMan", [](auto& t) { t.template Base<UIPanel>(); });
+const TypeRegistration<VictoryPanel> reg("VictoryPanel", [](auto& t) {
+  t.template Base<UIPanel>().Field("red", &VictoryPanel::red);
+});
+}  // namespace
+
+}  // namespace brimble
