@@ -1,0 +1,781 @@
+// The SDL application: window or offscreen screen, renderer, sound, event pump, frame pacing,
+// the desktop stand-ins for tilt and shake, and the help overlay drawn above every canvas.
+//
+// [SECTION] state  [SECTION] keys  [SECTION] overlay  [SECTION] events  [SECTION] init
+// [SECTION] frame  [SECTION] listeners
+#include "engine/platform/App.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/files/Log.h"
+#include "engine/files/Resources.h"
+#include "engine/files/SceneFile.h"
+#include "engine/files/SettingsStore.h"
+#include "engine/input/DesktopTilt.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace brimble {
+
+//-----------------------------------------------------------------------------
+// [SECTION] state
+//-----------------------------------------------------------------------------
+namespace {
+
+constexpr int kWindowWidth = 540, kWindowHeight = 960;
+constexpr int kHeadlessWidth = 1080, kHeadlessHeight = 1920;
+constexpr float kHeadlessFrame = 1.f / 60.f;
+constexpr float kLongestFrame = 0.1f;   // seconds: a stall (a dragged window) is not a time jump
+constexpr float kShakeHoldExtra = 0.2f; // seconds of shaking beyond the last frame S was held
+constexpr float kShakeTap = 1.f;        // seconds one press of S shakes at least
+constexpr double kStartHintSeconds = 6; // windowed: how long "H: keys" shows at start
+
+template <class Fn>
+struct Listener {
+  int id;
+  Fn fn;
+  Ref<Component> owner;
+  bool owned;
+};
+
+struct AppState {
+  bool running = false;
+  bool headless = false;
+  bool quit = false;
+  bool focused = true;
+  bool audio = false;
+  bool ttf = false;
+  bool fullscreen = false;
+  bool help = false;
+  bool vsync = true;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Sensor* accel = nullptr;
+  Vec3 sensorG{0, -1, 0};
+  DesktopTilt tilt;
+  Scene::HookId drawHook = 0;
+  Uint64 lastCounter = 0;
+  Uint64 frameDeadline = 0;
+  long long frames = 0;
+  double startHintUntil = 0;
+  // Fingers of real touch screens, by SDL's id, to our finger ids (lowest free first).
+  std::map<SDL_FingerID, int> fingers;
+  // Help overlay: one texture of wrapped lines, rebuilt when the size or language changes.
+  TTF_Font* font = nullptr;
+  int fontSize = 0;
+  SDL_Texture* helpText = nullptr;
+  SDL_Texture* hintText = nullptr;
+  int helpW = 0, helpH = 0, hintW = 0, hintH = 0, textKey = -1;
+};
+
+AppState& A() {
+  static AppState a;
+  return a;
+}
+
+std::vector<Listener<App::FocusFn>>& FocusListeners() {
+  static std::vector<Listener<App::FocusFn>> l;
+  return l;
+}
+std::vector<Listener<App::QuitFn>>& QuitListeners() {
+  static std::vector<Listener<App::QuitFn>> l;
+  return l;
+}
+int& NextListenerId() {
+  static int id = 1;
+  return id;
+}
+
+template <class Fn>
+void CallAll(std::vector<Listener<Fn>>& list, auto&&... args) {
+  std::erase_if(list, [](const auto& l) { return l.owned && !l.owner; });
+  const auto copy = list;  // a listener may add or remove listeners
+  for (const auto& l : copy)
+    if (!l.owned || l.owner) l.fn(args...);
+}
+
+bool ChineseText() {
+  const auto l = Device::Language();
+  return l == SystemLanguage::Chinese || l == SystemLanguage::ChineseSimplified ||
+         l == SystemLanguage::ChineseTraditional;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] keys
+//-----------------------------------------------------------------------------
+Key KeyFromSdl(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+    return static_cast<Key>(static_cast<int>(Key::Num1) + (k - SDLK_KP_1));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_KP_0: return Key::Num0;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_INSERT: return Key::Insert;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LCTRL: return Key::LeftCtrl;
+    case SDLK_RCTRL: return Key::RightCtrl;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    case SDLK_MINUS: case SDLK_KP_MINUS: return Key::Minus;
+    case SDLK_EQUALS: return Key::Equals;
+    case SDLK_PERIOD: case SDLK_KP_PERIOD: return Key::Period;
+    case SDLK_COMMA: return Key::Comma;
+    case SDLK_SLASH: return Key::Slash;
+    default: return Key::None;
+  }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] overlay
+//-----------------------------------------------------------------------------
+const char* const kHelpEnglish =
+    "Desktop keys\n"
+    "Mouse: tap and drag, as your finger would\n"
+    "Wheel over a picture: pinch (up spreads, down closes)\n"
+    "Arrow keys, held: tilt the phone that way\n"
+    "S, held: shake the phone\n"
+    "P, held: save screenshots\n"
+    "F11: full screen\n"
+    "H or F1: this list    Esc: close it";
+const char* const kHelpChinese =
+    "电脑按键\n"
+    "鼠标：点击和拖动，就像你的手指\n"
+    "在图片上滚动滚轮：双指缩放（向上张开，向下捏合）\n"
+    "方向键（按住）：向那一边倾斜手机\n"
+    "S（按住）：摇晃手机\n"
+    "P（按住）：保存截图\n"
+    "F11：全屏\n"
+    "H 或 F1：显示本列表    Esc：关闭";
+const char* const kHintEnglish = "H: keys for tilt, shake and pinch";
+const char* const kHintChinese = "按 H 查看倾斜、摇晃和缩放的按键";
+
+void FreeOverlayTextures() {
+  auto& a = A();
+  if (a.helpText) SDL_DestroyTexture(a.helpText);
+  if (a.hintText) SDL_DestroyTexture(a.hintText);
+  a.helpText = a.hintText = nullptr;
+  a.textKey = -1;
+}
+
+SDL_Texture* RenderText(const char* text, int wrap, int& w, int& h) {
+  auto& a = A();
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(a.font, text, SDL_Color{255, 255, 255, 255},
+                                                  static_cast<Uint32>(std::max(1, wrap)));
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(a.renderer, s);
+  w = s->w;
+  h = s->h;
+  SDL_FreeSurface(s);
+  return t;
+}
+
+// Builds the overlay's text textures for this screen size and language, once per change.
+bool PrepareOverlayText(int screenW) {
+  auto& a = A();
+  if (!a.ttf) return false;
+  const int size = std::clamp(screenW / 26, 12, 40);
+  const int key = size * 2 + (ChineseText() ? 1 : 0);
+  if (a.textKey == key && a.helpText) return true;
+  FreeOverlayTextures();
+  if (!a.font || a.fontSize != size) {
+    if (a.font) TTF_CloseFont(a.font);
+    a.font = TTF_OpenFont(UiFontPath().c_str(), size);
+    a.fontSize = size;
+    if (!a.font) {
+      Log::Warn("App", std::string("help overlay font: ") + TTF_GetError());
+      return false;
+    }
+  }
+  const int wrap = screenW * 84 / 100;
+  a.helpText = RenderText(ChineseText() ? kHelpChinese : kHelpEnglish, wrap, a.helpW, a.helpH);
+  a.hintText = RenderText(ChineseText() ? kHintChinese : kHintEnglish, wrap, a.hintW, a.hintH);
+  a.textKey = key;
+  return a.helpText != nullptr;
+}
+
+void FillRect(SDL_Renderer* r, int x, int y, int w, int h, SDL_Color c) {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  const SDL_Rect rect{x, y, w, h};
+  SDL_RenderFillRect(r, &rect);
+}
+
+// A small phone outline in the lower right, turned as the desktop keys tilt it, so the player
+// sees what the arrow keys and S are doing.
+void DrawTiltBadge(SDL_Renderer* r, int w, int h) {
+  auto& a = A();
+  if (a.tilt.Upright() && !Input::Shaking()) return;
+  const float unit = std::max(8.f, w / 30.f);
+  float cx = w - unit * 2.2f, cy = h - unit * 3.f;
+  if (Input::Shaking()) cx += ((Time::frameCount % 2) ? 1 : -1) * unit * 0.25f;
+  // Roll turns the outline on screen; pitch squashes it, as a phone seen tipping away.
+  const float roll = -a.tilt.Roll() * kDeg2Rad;
+  const float squash = std::max(0.15f, std::cos(a.tilt.Pitch() * kDeg2Rad));
+  const float hw = unit * 0.8f, hh = unit * 1.4f * squash;
+  const SDL_FPoint corners[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const float x = corners[i].x * std::cos(roll) - corners[i].y * std::sin(roll);
+    const float y = corners[i].x * std::sin(roll) + corners[i].y * std::cos(roll);
+    v[i].position = {cx + x, cy + y};
+    v[i].color = {40, 44, 60, 220};
+    v[i].tex_coord = {0, 0};
+  }
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+  // The screen of the phone, a little inside the outline.
+  for (int i = 0; i < 4; ++i) {
+    v[i].position.x = cx + (v[i].position.x - cx) * 0.8f;
+    v[i].position.y = cy + (v[i].position.y - cy) * 0.85f;
+    v[i].color = {120, 200, 255, 230};
+  }
+  SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+}
+
+void DrawOverlays(SDL_Renderer* r) {
+  auto& a = A();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  DrawTiltBadge(r, w, h);
+  const bool hint = !a.headless && !a.help && Time::unscaledTime < a.startHintUntil;
+  if (!a.help && !hint) return;
+  if (!PrepareOverlayText(w)) return;
+  const int pad = a.fontSize;
+  if (a.help) {
+    const int pw = a.helpW + pad * 2, ph = a.helpH + pad * 2;
+    const int px = (w - pw) / 2, py = (h - ph) / 2;
+    FillRect(r, 0, 0, w, h, {0, 0, 0, 110});
+    FillRect(r, px, py, pw, ph, {28, 32, 48, 235});
+    const SDL_Rect dst{px + pad, py + pad, a.helpW, a.helpH};
+    SDL_RenderCopy(r, a.helpText, nullptr, &dst);
+  } else if (a.hintText) {
+    const int pw = a.hintW + pad, ph = a.hintH + pad / 2;
+    const int px = (w - pw) / 2, py = h - ph - pad;
+    FillRect(r, px, py, pw, ph, {28, 32, 48, 200});
+    const SDL_Rect dst{px + pad / 2, py + pad / 4, a.hintW, a.hintH};
+    SDL_RenderCopy(r, a.hintText, nullptr, &dst);
+  }
+}
+
+// Clears, draws every canvas, then the overlays on top.
+void DrawScreen() {
+  auto& a = A();
+  if (!a.renderer) return;
+  SDL_SetRenderDrawColor(a.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(a.renderer);
+  UiRenderer::Get().Draw(a.renderer);
+  DrawOverlays(a.renderer);
+}
+
+bool Capture(const std::filesystem::path& file, bool drawFirst, std::string& error) {
+  auto& a = A();
+  if (!a.renderer) {
+    error = "no screen to capture";
+    return false;
+  }
+  if (drawFirst) DrawScreen();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(a.renderer, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    error = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(a.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+  if (!ok) error = std::string("cannot read the screen: ") + SDL_GetError();
+  if (ok && file.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+      error = "cannot create " + file.parent_path().string() + ": " + ec.message();
+      ok = false;
+    }
+  }
+  if (ok && IMG_SavePNG(s, file.string().c_str()) != 0) {
+    error = std::string("cannot write the PNG: ") + IMG_GetError();
+    ok = false;
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] events
+//-----------------------------------------------------------------------------
+// SDL reports window points with y down; the game wants drawable pixels with y up.
+Vec2 ToScreen(float windowX, float windowY) {
+  auto& a = A();
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  if (a.window) SDL_GetWindowSize(a.window, &ww, &wh);
+  if (a.renderer) SDL_GetRendererOutputSize(a.renderer, &pw, &ph);
+  const float sx = static_cast<float>(pw) / std::max(1, ww);
+  const float sy = static_cast<float>(ph) / std::max(1, wh);
+  return {windowX * sx, static_cast<float>(ph) - windowY * sy};
+}
+
+Vec2 FingerToScreen(float nx, float ny) {
+  int pw = 1, ph = 1;
+  if (A().renderer) SDL_GetRendererOutputSize(A().renderer, &pw, &ph);
+  return {nx * pw, (1.f - ny) * ph};
+}
+
+void UpdateScreenSize() {
+  auto& a = A();
+  int w = 0, h = 0;
+  if (a.renderer) SDL_GetRendererOutputSize(a.renderer, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  Device::SetScreenSize(w, h);
+  Canvas::SetScreenSize(w, h);
+}
+
+void NotifyFocus(bool focused) {
+  A().focused = focused;
+  Log::Line(focused ? "App: focus gained" : "App: focus lost");
+  CallAll(FocusListeners(), focused);
+}
+
+int FreeFingerId() {
+  std::vector<int> used;
+  for (const auto& [sdl, id] : A().fingers) used.push_back(id);
+  if (Input::GetMouseButton(0)) used.push_back(0);
+  for (int id = 0;; ++id)
+    if (std::find(used.begin(), used.end(), id) == used.end()) return id;
+}
+
+void PumpEvents() {
+  auto& a = A();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: App::RequestQuit(); break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          Input::FeedPointerMove(0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        const Vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (e.button.button == SDL_BUTTON_LEFT) Input::FeedPointer(0, p, down);
+        else if (e.button.button == SDL_BUTTON_RIGHT) Input::FeedMouseButton(1, p, down);
+        else if (e.button.button == SDL_BUTTON_MIDDLE) Input::FeedMouseButton(2, p, down);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        float steps = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        if (steps != 0) Input::FeedWheel(ToScreen(static_cast<float>(mx), static_cast<float>(my)), steps);
+        break;
+      }
+      case SDL_FINGERDOWN: {
+        const int id = FreeFingerId();
+        a.fingers[e.tfinger.fingerId] = id;
+        Input::FeedPointer(id, FingerToScreen(e.tfinger.x, e.tfinger.y), true);
+        break;
+      }
+      case SDL_FINGERMOTION:
+        if (auto it = a.fingers.find(e.tfinger.fingerId); it != a.fingers.end())
+          Input::FeedPointerMove(it->second, FingerToScreen(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        if (auto it = a.fingers.find(e.tfinger.fingerId); it != a.fingers.end()) {
+          Input::FeedPointer(it->second, FingerToScreen(e.tfinger.x, e.tfinger.y), false);
+          a.fingers.erase(it);
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.repeat) break;
+        if (const Key k = KeyFromSdl(e.key.keysym.sym); k != Key::None)
+          Input::FeedKey(k, e.type == SDL_KEYDOWN);
+        break;
+      case SDL_TEXTINPUT: Input::FeedText(e.text.text); break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: NotifyFocus(true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: NotifyFocus(false); break;
+          default: break;
+        }
+        break;
+      case SDL_SENSORUPDATE:
+        if (a.accel && e.sensor.which == SDL_SensorGetInstanceID(a.accel)) {
+          // SDL reads +g on y for a phone held upright (the push that holds it up); the game's
+          // reading is gravity itself, in g: (0, -1, 0).
+          a.sensorG = Vec3{-e.sensor.data[0], -e.sensor.data[1], -e.sensor.data[2]} /
+                      SDL_STANDARD_GRAVITY;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        UiRenderer::Get().ReleaseDeviceResources();  // the textures are gone with the device
+        FreeOverlayTextures();
+        break;
+      default: break;
+    }
+  }
+}
+
+// The desktop keys, read from this frame's input so that scripts pressing them do the same.
+void HandleDesktopKeys(float realSeconds) {
+  auto& a = A();
+  if (Input::GetKeyDown(Key::F11)) App::ToggleFullscreen();
+  if (Input::GetKeyDown(Key::H) || Input::GetKeyDown(Key::F1)) App::SetHelpVisible(!a.help);
+  if (Input::GetKeyDown(Key::Escape)) {
+    if (a.help) App::SetHelpVisible(false);
+    else if (a.fullscreen) App::ToggleFullscreen();
+  }
+  if (Input::GetKeyDown(Key::S)) Input::Shake(kShakeTap);
+  if (Input::GetKey(Key::S)) Input::Shake(kShakeHoldExtra);
+
+  a.tilt.Update(realSeconds, Input::GetKey(Key::Left), Input::GetKey(Key::Right),
+                Input::GetKey(Key::Up), Input::GetKey(Key::Down));
+  Input::SetDeviceTilt(a.accel && a.tilt.Upright() ? a.sensorG : a.tilt.Gravity());
+}
+
+void OpenAccelerometer() {
+  auto& a = A();
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
+  for (int i = 0, n = SDL_NumSensors(); i < n; ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+      a.accel = SDL_SensorOpen(i);
+      if (a.accel) {
+        Log::Line(std::string("App: accelerometer ") + SDL_SensorGetName(a.accel));
+        return;
+      }
+    }
+}
+
+void OpenAudio() {
+  auto& a = A();
+  // A machine without a sound card still plays: the dummy driver takes the sound and drops it.
+  for (int attempt = 0; attempt < 2 && !a.audio; ++attempt) {
+    if (attempt == 1) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      Log::Warn("App", std::string("no sound device (") + Mix_GetError() + ")" +
+                           (attempt == 0 ? "; playing silently" : ""));
+      continue;
+    }
+    a.audio = true;
+    Mix_AllocateChannels(16);
+  }
+}
+
+void SetWindowIcon() {
+  auto path = Resources::Find("art/ui/icon", {".png", ".svg"});
+  if (!path) path = Resources::Find("art/icon", {".png", ".svg"});
+  if (!path) {
+    Log::Warn("App", "no window icon below " + Resources::Root().string());
+    return;
+  }
+  if (SDL_Surface* icon = IMG_Load(path->string().c_str())) {
+    SDL_SetWindowIcon(A().window, icon);
+    SDL_FreeSurface(icon);
+  } else {
+    Log::Warn("App", "window icon " + path->string() + ": " + IMG_GetError());
+  }
+}
+
+// The default window fits the display with room to spare: a 768-pixel-high laptop screen gets
+// a smaller portrait window rather than one that runs off the bottom.
+void FitWindowToDisplay(int& w, int& h) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+  const float room = 0.92f;
+  const float scale = std::min({1.f, usable.w * room / w, usable.h * room / h});
+  w = static_cast<int>(w * scale);
+  h = static_cast<int>(h * scale);
+}
+
+void CloseAll() {
+  auto& a = A();
+  if (a.drawHook) Scene::Get().RemoveHook(a.drawHook);
+  a.drawHook = 0;
+  Device::SetCaptureHandler(nullptr);
+  FreeOverlayTextures();
+  if (a.font) TTF_CloseFont(a.font);
+  a.font = nullptr;
+  if (a.renderer) {
+    UiRenderer::Get().ReleaseDeviceResources();
+    SDL_DestroyRenderer(a.renderer);
+  }
+  if (a.window) SDL_DestroyWindow(a.window);
+  if (a.accel) SDL_SensorClose(a.accel);
+  if (a.audio) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_CloseAudio();
+  }
+  Mix_Quit();
+  if (a.ttf) TTF_Quit();
+  IMG_Quit();
+  Log::CloseFile();
+  SDL_Quit();
+  a = AppState{};
+}
+
+}  // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] init
+//-----------------------------------------------------------------------------
+bool App::Init(const AppOptions& options, std::string& error) {
+  auto& a = A();
+  if (a.running) {
+    error = "the app is already running";
+    return false;
+  }
+  a = AppState{};
+  a.headless = options.headless;
+  a.vsync = options.vsync;
+  Time::Reset();
+  Input::Reset();
+  Device::SetHeadless(options.headless);
+  if (options.language) Device::SetSystemLanguage(*options.language);
+  if (options.startClock) LocalClock::SetStart(*options.startClock);
+  if (!options.dataFolder.empty()) Device::SetDataFolder(options.dataFolder);
+
+  // The data folder first, so that everything after is in the log file.
+  const auto& data = Device::DataFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  if (!Log::OpenFile(data / "brimble.log"))
+    Log::Warn("App", "cannot write the log in " + data.string());
+  if (!SettingsStore::Get().Open(data))
+    Log::Error("App", "no settings file in " + data.string() + "; progress will not be kept");
+
+  if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as fingers, not as the mouse
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    CloseAll();
+    return false;
+  }
+  int w = options.screenWidth, h = options.screenHeight;
+  if (w <= 0 || h <= 0) {
+    w = options.headless ? kHeadlessWidth : kWindowWidth;
+    h = options.headless ? kHeadlessHeight : kWindowHeight;
+    if (!options.headless) FitWindowToDisplay(w, h);
+  }
+  const Uint32 flags = options.headless ? SDL_WINDOW_HIDDEN
+                                        : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  a.window = SDL_CreateWindow("Brimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!a.window) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    CloseAll();
+    return false;
+  }
+  if (options.headless) {
+    a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    a.renderer = SDL_CreateRenderer(a.window, -1,
+                                    SDL_RENDERER_ACCELERATED | (a.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!a.renderer) a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!a.renderer) {
+    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    CloseAll();
+    return false;
+  }
+  if (!options.headless) {
+    SDL_SetWindowMinimumSize(a.window, 180, 240);
+    SetWindowIcon();
+  }
+  IMG_Init(IMG_INIT_PNG);
+  a.ttf = TTF_Init() == 0;
+  if (!a.ttf) Log::Warn("App", std::string("no text rendering: ") + TTF_GetError());
+  if (!options.headless) {
+    OpenAudio();
+    OpenAccelerometer();
+  }
+  UpdateScreenSize();
+  if (options.headless) Device::SetScreenSize(w, h);  // offscreen output is exactly this size
+
+  a.drawHook = Scene::Get().AddHook(FramePhase::Draw, [] {
+    DrawScreen();
+    Device::FlushCaptures();
+  });
+  Device::SetCaptureHandler(Capture);
+  a.running = true;
+  a.startHintUntil = kStartHintSeconds;
+  a.lastCounter = SDL_GetPerformanceCounter();
+
+  if (!options.scene.empty()) {
+    std::string why;
+    if (!SceneFile::LoadScene(options.scene, why)) {
+      error = "cannot load the scene: " + why;
+      Log::Error("App", error);
+      a.running = false;
+      Scene::Get().Clear();
+      SettingsStore::Get().Close();
+      CloseAll();
+      return false;
+    }
+  }
+  Log::Line(std::string("App: started ") + (options.headless ? "headless " : "windowed ") +
+            std::to_string(Device::ScreenWidth()) + "x" + std::to_string(Device::ScreenHeight()) +
+            (a.audio ? "" : ", no sound"));
+  return true;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] frame
+//-----------------------------------------------------------------------------
+bool App::Step() {
+  auto& a = A();
+  if (!a.running || a.quit) return false;
+  PumpEvents();
+  if (a.quit) return false;
+
+  float dt = kHeadlessFrame;
+  if (!a.headless) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    dt = a.frames == 0 ? kHeadlessFrame
+                       : static_cast<float>(now - a.lastCounter) / SDL_GetPerformanceFrequency();
+    dt = std::clamp(dt, 0.f, kLongestFrame);
+    a.lastCounter = now;
+  }
+
+  Input::BeginFrame();
+  HandleDesktopKeys(dt);
+  Scene::Get().Frame(dt);  // drawing runs in its Draw phase
+  SDL_RenderPresent(a.renderer);
+  ++a.frames;
+
+  if (!a.headless) {
+    // Keep to the target rate even where the display is faster or vsync is off.
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 period = freq / static_cast<Uint64>(std::max(1, Time::targetFrameRate));
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (a.frameDeadline == 0 || now > a.frameDeadline + period) a.frameDeadline = now;
+    a.frameDeadline += period;
+    if (a.frameDeadline > now) {
+      const Uint64 ms = (a.frameDeadline - now) * 1000 / freq;
+      if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    }
+  }
+  return !a.quit;
+}
+
+int App::Run() {
+  while (Step()) {
+  }
+  Shutdown();
+  return 0;
+}
+
+void App::RequestQuit() { A().quit = true; }
+bool App::QuitRequested() { return A().quit; }
+bool App::Running() { return A().running; }
+bool App::Headless() { return A().headless; }
+bool App::AudioOpen() { return A().audio; }
+long long App::FramesRun() { return A().frames; }
+bool App::Focused() { return A().focused; }
+bool App::Fullscreen() { return A().fullscreen; }
+bool App::HelpVisible() { return A().help; }
+
+void App::Shutdown() {
+  auto& a = A();
+  if (!a.running) return;
+  a.running = false;
+  Log::Line("App: quit");
+  CallAll(QuitListeners());
+  Scene::Get().Clear();
+  SettingsStore::Get().Close();
+  CloseAll();
+}
+
+void App::ToggleFullscreen() {
+  auto& a = A();
+  if (!a.window || a.headless) return;
+  const bool on = !a.fullscreen;
+  if (SDL_SetWindowFullscreen(a.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warn("App", std::string("full screen: ") + SDL_GetError());
+    return;
+  }
+  a.fullscreen = on;
+  UpdateScreenSize();
+}
+
+void App::SetHelpVisible(bool on) { A().help = on; }
+
+void App::SetScreenSize(int width, int height) {
+  auto& a = A();
+  if (width <= 0 || height <= 0 || !a.window) return;
+  if (a.fullscreen) ToggleFullscreen();
+  SDL_SetWindowSize(a.window, width, height);
+  if (a.headless) {
+    // The offscreen renderer keeps its surface: make a new one of the new size.
+    UiRenderer::Get().ReleaseDeviceResources();
+    FreeOverlayTextures();
+    SDL_DestroyRenderer(a.renderer);
+    a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  UpdateScreenSize();
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] listeners
+//-----------------------------------------------------------------------------
+int App::AddFocusListener(FocusFn fn, Component* owner) {
+  const int id = NextListenerId()++;
+  FocusListeners().push_back({id, std::move(fn), Ref<Component>(owner), owner != nullptr});
+  return id;
+}
+void App::RemoveFocusListener(int id) {
+  std::erase_if(FocusListeners(), [id](const auto& l) { return l.id == id; });
+}
+void App::SimulateFocus(bool focused) { NotifyFocus(focused); }
+
+int App::AddQuitListener(QuitFn fn, Component* owner) {
+  const int id = NextListenerId()++;
+  QuitListeners().push_back({id, std::move(fn), Ref<Component>(owner), owner != nullptr});
+  return id;
+}
+void App::RemoveQuitListener(int id) {
+  std::erase_if(QuitListeners(), [id](const auto& l) { return l.id == id; });
+}
+
+}  // namespace brimble

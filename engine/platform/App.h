@@ -1,0 +1,73 @@
+// The application: opens the window (or, headless, an offscreen screen), the renderer, the sound
+// device, the settings store and the log, loads the scene, then runs it one frame per Step:
+// events into Input, the scene's frame, drawing, presenting. One App per process.
+//
+// Desktop keys (the player's stand-ins for what a phone does): arrow keys tilt the device while
+// held, S shakes it, the mouse wheel pinches, F11 toggles full screen, H or F1 shows the list.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/Clock.h"
+
+namespace brimble {
+
+class Component;
+
+struct AppOptions {
+  bool headless = false;  // offscreen screen, no sound device, exactly 1/60 s of game time a frame
+  int screenWidth = 0;    // pixels; 0: 540 x 960 window, 1080 x 1920 headless
+  int screenHeight = 0;
+  std::filesystem::path dataFolder;  // empty: Device::DataFolder() (the per-user folder)
+  std::string scene = "scenes/Main";  // scene file below the assets folder; empty: load none
+  std::optional<int> language;        // platform language code; none: from the environment
+  std::optional<DateTime> startClock; // the device's local time at start; none: the machine's
+  bool vsync = true;                  // windowed: wait for the display between frames
+};
+
+class App {
+ public:
+  // Opens everything and loads the scene. False with `error` (naming what failed) when the
+  // screen cannot be opened or the scene cannot be loaded; nothing stays open then. A missing
+  // sound device is not an error: the game plays silently.
+  static bool Init(const AppOptions& options, std::string& error);
+  // One frame. False, without running a frame, once a quit was requested (or before Init).
+  static bool Step();
+  // Steps until a quit is requested, then shuts down. Returns the exit code (0).
+  static int Run();
+  static void RequestQuit();
+  static bool QuitRequested();
+  // Runs the quit listeners (once), unloads the scene and closes everything Init opened.
+  // Safe to call twice, or without Init.
+  static void Shutdown();
+  static bool Running();   // between a successful Init and Shutdown
+  static bool Headless();
+  static bool AudioOpen(); // whether SDL_mixer has a device (real or silent); false headless
+
+  // Focus: the window gained (true) or lost (false) the keyboard, or a script says so. Lost
+  // focus is when the game schedules its reminders. Listeners run at once, in the order added;
+  // one with an `owner` is dropped when that component is destroyed.
+  using FocusFn = std::function<void(bool focused)>;
+  static int AddFocusListener(FocusFn fn, Component* owner = nullptr);
+  static void RemoveFocusListener(int id);
+  static void SimulateFocus(bool focused);  // for scripts: as if the window said so
+  static bool Focused();
+  // Quit: run once by Shutdown, before the scene is unloaded.
+  using QuitFn = std::function<void()>;
+  static int AddQuitListener(QuitFn fn, Component* owner = nullptr);
+  static void RemoveQuitListener(int id);
+
+  // Desktop overlays and window.
+  static void ToggleFullscreen();
+  static bool Fullscreen();
+  static void SetHelpVisible(bool on);
+  static bool HelpVisible();
+  // Resizes the screen (headless, or the window as a player would); layout follows.
+  static void SetScreenSize(int width, int height);
+
+  static long long FramesRun();  // Steps that ran a frame since Init
+};
+
+}  // namespace brimble
