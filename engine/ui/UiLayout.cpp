@@ -90,6 +90,10 @@ void Run(std::vector<UiDrawItem>* out) {
   }
 }
 
+// Every frame lays the UI out at the Draw phase, window or not, so that positions read by code
+// next frame agree with the screen even in headless runs.
+const Scene::HookId gLayoutHook = Scene::Get().AddHook(FramePhase::Draw, [] { LayoutUi(); });
+
 }  // namespace
 
 void CollectUi(std::vector<UiDrawItem>& out) {
