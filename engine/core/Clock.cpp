@@ -42,7 +42,7 @@ int64_t SystemLocalSeconds() {
 
 int64_t LocalClock::ToSeconds(const DateTime& t) {
   return DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * 86400 +
-         t.hour * 3600 + t.minute * 60 + t.second;
+         int64_t{t.hour} * 3600 + int64_t{t.minute} * 60 + t.second;
 }
 
 DateTime LocalClock::FromSeconds(int64_t s) {

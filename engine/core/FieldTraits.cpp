@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/TypeRegistry.h"
@@ -112,7 +113,7 @@ bool ParseColor(std::string_view s, Color& out) {
 
 std::string FieldTraits<Color>::Format(Color c) {
   char buf[16];
-  auto b = [](float f) { return static_cast<int>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+  auto b = [](float f) { return static_cast<int>(std::lround(std::clamp(f, 0.f, 1.f) * 255.f)); };
   std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", b(c.r), b(c.g), b(c.b), b(c.a));
   return buf;
 }

@@ -184,7 +184,7 @@ class Reader {
         // rect="pos=-200,300 size=180,180 anchor=0.5,1": the fields of the object's UiRect.
         const TypeInfo* t = TypeRegistry::Get().Find("UiRect");
         if (!t || !t->create) return Fail(line, "rect needs the UiRect component type");
-        Component* c = o->GetComponents<Component>().empty() ? nullptr : nullptr;
+        Component* c = nullptr;
         for (const auto& comp : o->Components())
           if (comp->Type() == t) c = comp.get();
         if (!c) c = o->AddComponent(t->create());
