@@ -1,0 +1,401 @@
+// The audio service: clips read and cached by path, voices timed by frame time, and SDL_mixer
+// channels when a device is open. Timing is ours in both modes, so a headless run and a run with
+// speakers agree on IsPlaying and playback time frame for frame.
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioInternal.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/files/Log.h"
+#include "engine/files/Resources.h"
+
+namespace brimble {
+namespace {
+
+constexpr int kChannels = 32;  // effects overlap; a click storm must not cut the music
+
+struct ClipEntry {
+  bool ok = false;
+  float length = 0;
+  std::string file;
+  Mix_Chunk* chunk = nullptr;  // decoded for the open device, on first play
+  bool chunkTried = false;
+};
+
+struct Voice {
+  uint32_t id = 0;
+  Ref<AudioSource> owner;
+  std::string clip;
+  float length = 0;
+  double time = 0;
+  float scale = 1;
+  bool loop = false;
+  bool main = false;
+  bool paused = false;
+  bool finished = false;
+  long long startFrame = -1;  // frame it started in, when started inside a frame
+  int channel = -1;
+  uint64_t token = 0;         // which start owns `channel`
+};
+
+struct Service {
+  bool device = false;
+  bool hook = false;
+  uint32_t nextId = 1;
+  uint64_t nextToken = 1;
+  std::unordered_map<std::string, ClipEntry> clips;
+  std::vector<Voice> voices;
+  std::vector<uint64_t> channelToken;  // per mixer channel: the token of the voice using it
+};
+
+Service& S() {
+  static Service s;
+  return s;
+}
+
+//-----------------------------------------------------------------------------
+// Reading lengths from files (no device needed)
+//-----------------------------------------------------------------------------
+uint32_t U32(const std::string& d, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(d[at + i]);
+  return v;
+}
+
+// An Ogg stream's last granule position is its length in samples; the first packet names the
+// codec and, for Vorbis, the sample rate (Opus always counts at 48 kHz, minus its pre-skip).
+bool OggLength(const std::string& d, float& out, std::string& why) {
+  double rate = 0, preskip = 0;
+  if (size_t v = d.find("\x01vorbis"); v != std::string::npos && v + 16 <= d.size()) {
+    rate = U32(d, v + 12);
+  } else if (size_t o = d.find("OpusHead"); o != std::string::npos && o + 12 <= d.size()) {
+    rate = 48000;
+    preskip = static_cast<unsigned char>(d[o + 10]) | (static_cast<unsigned char>(d[o + 11]) << 8);
+  } else {
+    why = "neither Vorbis nor Opus";
+    return false;
+  }
+  if (rate <= 0) {
+    why = "sample rate 0";
+    return false;
+  }
+  for (size_t pos = d.rfind("OggS"); pos != std::string::npos && pos > 0; pos = d.rfind("OggS", pos - 1)) {
+    if (pos + 27 > d.size() || d[pos + 4] != 0) continue;  // not a page header
+    int64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = (granule << 8) | static_cast<unsigned char>(d[pos + 6 + i]);
+    if (granule < 0) continue;  // a page on which no packet ends
+    out = static_cast<float>(std::max(0.0, (static_cast<double>(granule) - preskip) / rate));
+    return true;
+  }
+  why = "no page with a position";
+  return false;
+}
+
+bool WavLength(const std::string& file, float& out, std::string& why) {
+  SDL_AudioSpec spec;
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
+    why = SDL_GetError();
+    return false;
+  }
+  SDL_FreeWAV(buf);
+  const double frameBytes = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8.0);
+  if (spec.freq <= 0 || frameBytes <= 0) {
+    why = "bad format";
+    return false;
+  }
+  out = static_cast<float>(len / frameBytes / spec.freq);
+  return true;
+}
+
+ClipEntry& Clip(const std::string& path) {
+  Service& s = S();
+  auto it = s.clips.find(path);
+  if (it != s.clips.end()) return it->second;
+  ClipEntry& e = s.clips[path];
+  const auto file = Resources::IsSafeName(path) ? Resources::Find(path, {".ogg", ".wav"}) : std::nullopt;
+  if (!file) {
+    Log::Warn("Audio", "no sound named \"" + path + "\"");
+    return e;
+  }
+  e.file = file->string();
+  std::ifstream in(*file, std::ios::binary);
+  std::string head(4, '\0');
+  in.read(head.data(), 4);
+  std::string why;
+  if (head == "OggS") {
+    in.seekg(0);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    e.ok = OggLength(data, e.length, why);
+  } else if (head == "RIFF") {
+    e.ok = WavLength(e.file, e.length, why);
+  } else {
+    why = "not a WAV or Ogg file";
+  }
+  if (!e.ok) Log::Warn("Audio", "cannot read sound \"" + path + "\" (" + e.file + "): " + why);
+  return e;
+}
+
+Mix_Chunk* ChunkFor(ClipEntry& e) {
+  if (!S().device || !e.ok) return nullptr;
+  if (!e.chunkTried) {
+    e.chunkTried = true;
+    e.chunk = Mix_LoadWAV(e.file.c_str());
+    if (!e.chunk) Log::Warn("Audio", "cannot decode \"" + e.file + "\": " + Mix_GetError());
+  }
+  return e.chunk;
+}
+
+//-----------------------------------------------------------------------------
+// Voices and channels
+//-----------------------------------------------------------------------------
+bool OwnsChannel(const Voice& v) {
+  const Service& s = S();
+  return s.device && v.channel >= 0 && v.channel < static_cast<int>(s.channelToken.size()) &&
+         s.channelToken[v.channel] == v.token;
+}
+
+void Silence(Voice& v) {
+  if (OwnsChannel(v)) {
+    Mix_HaltChannel(v.channel);
+    S().channelToken[v.channel] = 0;
+  }
+  v.channel = -1;
+}
+
+int VolumeOf(const Voice& v) {
+  const AudioSource* src = v.owner.get();
+  const float vol = std::clamp((src ? src->EffectiveVolume() : 0.f) * v.scale, 0.f, 1.f);
+  return static_cast<int>(std::lround(vol * MIX_MAX_VOLUME));
+}
+
+Voice* Find(uint32_t id) {
+  if (id == 0) return nullptr;
+  for (auto& v : S().voices)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+void EnsureHook() {
+  Service& s = S();
+  if (s.hook) return;
+  s.hook = true;
+  // After destruction (step 9), so a source destroyed this frame is already gone.
+  Scene::Get().AddHook(FramePhase::Draw, [] { Audio::Update(); });
+}
+
+bool OwnerGone(const Voice& v) {
+  const AudioSource* src = v.owner.get();
+  return !src || !src->Object() || src->Object()->IsDestroying();
+}
+
+}  // namespace
+
+//-----------------------------------------------------------------------------
+// The voices AudioSource steers
+//-----------------------------------------------------------------------------
+namespace audio_detail {
+
+uint32_t StartVoice(AudioSource* owner, const AudioClip& clip, bool loop, float volumeScale,
+                    bool main) {
+  if (!clip) return 0;
+  ClipEntry& e = Clip(clip.path);
+  if (!e.ok) return 0;
+  EnsureHook();
+  Service& s = S();
+  Voice v;
+  v.id = s.nextId++;
+  if (s.nextId == 0) s.nextId = 1;
+  v.owner = owner;
+  v.clip = clip.path;
+  v.length = e.length;
+  v.loop = loop;
+  v.main = main;
+  v.scale = std::max(0.f, volumeScale);
+  v.startFrame = Scene::Get().InFrame() ? Time::frameCount : -1;
+  if (Mix_Chunk* chunk = ChunkFor(e)) {
+    const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (ch >= 0 && ch < static_cast<int>(s.channelToken.size())) {
+      v.channel = ch;
+      v.token = s.nextToken++;
+      s.channelToken[ch] = v.token;
+      Mix_Volume(ch, VolumeOf(v));
+    }
+  }
+  s.voices.push_back(std::move(v));
+  return s.voices.back().id;
+}
+
+void StopVoice(uint32_t id) {
+  auto& vs = S().voices;
+  for (size_t i = 0; i < vs.size(); ++i)
+    if (vs[i].id == id) {
+      Silence(vs[i]);
+      vs.erase(vs.begin() + static_cast<ptrdiff_t>(i));
+      return;
+    }
+}
+
+void StopVoices(const AudioSource* owner) {
+  auto& vs = S().voices;
+  for (auto& v : vs)
+    if (v.owner.get() == owner) Silence(v);
+  vs.erase(std::remove_if(vs.begin(), vs.end(), [&](const Voice& v) { return v.owner.get() == owner; }),
+           vs.end());
+}
+
+void PauseVoices(const AudioSource* owner, bool paused) {
+  for (auto& v : S().voices) {
+    if (v.owner.get() != owner || v.finished || v.paused == paused) continue;
+    v.paused = paused;
+    if (OwnsChannel(v)) paused ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
+  }
+}
+
+void RefreshVolumes(const AudioSource* owner) {
+  for (auto& v : S().voices)
+    if (v.owner.get() == owner && OwnsChannel(v)) Mix_Volume(v.channel, VolumeOf(v));
+}
+
+int CountVoices(const AudioSource* owner) {
+  int n = 0;
+  for (const auto& v : S().voices) n += v.owner.get() == owner && !v.finished;
+  return n;
+}
+
+VoiceState State(uint32_t id) {
+  VoiceState st;
+  if (const Voice* v = Find(id)) {
+    st.exists = true;
+    st.paused = v->paused;
+    st.playing = !v->paused && !v->finished;
+    st.time = v->time;
+    st.channel = OwnsChannel(*v) ? v->channel : -1;
+  }
+  return st;
+}
+
+int MixerVolume(uint32_t id) {
+  const Voice* v = Find(id);
+  return v && OwnsChannel(*v) ? Mix_Volume(v->channel, -1) : -1;
+}
+
+}  // namespace audio_detail
+
+//-----------------------------------------------------------------------------
+// The service
+//-----------------------------------------------------------------------------
+namespace Audio {
+
+bool Open(bool device) {
+  Service& s = S();
+  if (!device) {
+    Close();
+    return false;
+  }
+  if (s.device) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warn("Audio", std::string("no audio device (") + SDL_GetError() + "); playing silently");
+    return false;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Log::Warn("Audio", std::string("cannot open the mixer (") + Mix_GetError() + "); playing silently");
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(kChannels);
+  s.channelToken.assign(kChannels, 0);
+  s.device = true;
+  return true;
+}
+
+void Close() {
+  Service& s = S();
+  if (!s.device) return;
+  Mix_HaltChannel(-1);
+  for (auto& v : s.voices) v.channel = -1;  // carry on silently
+  for (auto& [path, e] : s.clips) {
+    if (e.chunk) Mix_FreeChunk(e.chunk);
+    e.chunk = nullptr;
+    e.chunkTried = false;
+  }
+  s.channelToken.clear();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  s.device = false;
+}
+
+bool HasDevice() { return S().device; }
+
+float ClipLength(const AudioClip& clip) { return clip ? Clip(clip.path).length : 0.f; }
+bool ClipReadable(const AudioClip& clip) { return clip && Clip(clip.path).ok; }
+
+void ClearCache() {
+  Service& s = S();
+  for (auto& v : s.voices) Silence(v);
+  s.voices.clear();
+  for (auto& [path, e] : s.clips)
+    if (e.chunk) Mix_FreeChunk(e.chunk);
+  s.clips.clear();
+}
+
+int VoiceCount() {
+  int n = 0;
+  for (const auto& v : S().voices) n += !v.finished;
+  return n;
+}
+
+int PlayingChannels() { return S().device ? Mix_Playing(-1) : 0; }
+
+void Update() {
+  Service& s = S();
+  const double dt = Time::unscaledDeltaTime;
+  const long long frame = Time::frameCount;
+  const bool inFrame = Scene::Get().InFrame();
+  for (auto& v : s.voices) {
+    if (OwnerGone(v)) {
+      Silence(v);
+      v.finished = true;
+      v.main = false;  // nobody reads it any more: drop it below
+      continue;
+    }
+    if (v.paused || v.finished || (inFrame && v.startFrame == frame)) continue;
+    v.time += dt;
+    if (v.time < v.length) continue;
+    if (v.loop && v.length > 0) {
+      v.time = std::fmod(v.time, static_cast<double>(v.length));
+    } else {
+      // Played out. The device may still be sounding the last few samples: leave the channel
+      // alone, only give up our claim on it.
+      v.time = v.length;
+      v.finished = true;
+      if (v.channel >= 0 && v.channel < static_cast<int>(s.channelToken.size()) &&
+          s.channelToken[v.channel] == v.token)
+        s.channelToken[v.channel] = 0;
+      v.channel = -1;
+    }
+  }
+  // A finished main clip stays so its source can still report the full length.
+  s.voices.erase(std::remove_if(s.voices.begin(), s.voices.end(),
+                                [](const Voice& v) { return v.finished && !v.main; }),
+                 s.voices.end());
+}
+
+}  // namespace Audio
+}  // namespace brimble

@@ -1,0 +1,289 @@
+// Audio: clip lengths read from the files without a device, playback timing without and with a
+// (dummy) device, loops, one-shots, pause, volume and mute, play on activation, destruction, and
+// bad sound files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/files/Log.h"
+#include "engine/files/Resources.h"
+#include "engine/files/SceneFile.h"
+
+namespace brimble {
+namespace {
+
+namespace fs = std::filesystem;
+
+const AudioClip kClick{"sounds/click"};      // 3087 samples at 44.1 kHz
+const AudioClip kSuccess{"sounds/success"};  // 50715 samples
+const AudioClip kCoin{"sounds/coin"};        // 23373 samples
+const AudioClip kMusic{"sounds/music"};      // Ogg Vorbis, 38.4 s
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetStderr(false);
+    Reset();
+  }
+  void TearDown() override {
+    Reset();
+    Audio::Close();
+    Log::SetStderr(true);
+  }
+  static void Reset() {
+    Scene::Get().Clear();
+    Audio::ClearCache();
+    Time::Reset();
+  }
+  static void Frames(int n, float dt) {
+    for (int i = 0; i < n; ++i) Scene::Get().Frame(dt);
+  }
+  static AudioSource* MakeSource(AudioClip clip, bool loop = false, const char* name = "Speaker") {
+    SceneObject* o = Scene::Get().CreateObject(name);
+    auto* s = o->AddComponent<AudioSource>();
+    s->playOnAwake = false;
+    s->clip = std::move(clip);
+    s->loop = loop;
+    return s;
+  }
+  static bool OpenDummyDevice() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return Audio::Open(true);
+  }
+};
+
+TEST_F(AudioTest, ClipLengthsComeFromTheFilesWithoutADevice) {
+  ASSERT_FALSE(Audio::HasDevice());
+  struct Case {
+    AudioClip clip;
+    float seconds;
+  } cases[] = {
+      {kClick, 3087 / 44100.f},
+      {kSuccess, 50715 / 44100.f},
+      {kCoin, 23373 / 44100.f},
+      {kMusic, 38.4f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(Audio::ClipReadable(c.clip)) << c.clip.path;
+    EXPECT_NEAR(Audio::ClipLength(c.clip), c.seconds, 1e-3f) << c.clip.path;
+  }
+  EXPECT_EQ(Audio::ClipLength(AudioClip{}), 0.f);
+
+  Log::Capture log;
+  EXPECT_EQ(Audio::ClipLength(AudioClip{"sounds/nothing_here"}), 0.f);
+  EXPECT_FALSE(Audio::ClipReadable(AudioClip{"sounds/nothing_here"}));
+  EXPECT_FALSE(Audio::ClipReadable(AudioClip{"../outside"}));
+  EXPECT_EQ(log.Count("Audio: warning: no sound named \"sounds/nothing_here\""), 1u);  // once
+}
+
+TEST_F(AudioTest, DamagedSoundFilesWarnAndPlayNothing) {
+  const fs::path root = fs::temp_directory_path() / ("brimble-audio-" + std::to_string(getpid()));
+  fs::create_directories(root / "sounds");
+  const fs::path oldRoot = Resources::Root();
+  auto write = [&](const char* name, std::string bytes) {
+    std::ofstream(root / "sounds" / name, std::ios::binary) << bytes;
+  };
+  write("cut.ogg", std::string("OggS") + std::string(40, '\0'));  // a page header, no codec
+  write("text.wav", "hello, I am not a sound");
+  write("empty.wav", "RIFF");
+  Resources::SetRoot(root);
+  Log::Capture log;
+  for (const char* name : {"sounds/cut", "sounds/text", "sounds/empty"}) {
+    EXPECT_FALSE(Audio::ClipReadable(AudioClip{name})) << name;
+    bool named = false;
+    for (const auto& line : log.Lines()) named |= line.find(std::string("\"") + name + "\"") != std::string::npos;
+    EXPECT_TRUE(named) << name;
+  }
+  AudioSource* s = MakeSource(AudioClip{"sounds/cut"});
+  s->Play();
+  s->PlayOneShot(AudioClip{"sounds/text"});
+  Frames(2, 0.1f);
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(s->VoiceCount(), 0);
+  Resources::SetRoot(oldRoot);
+  fs::remove_all(root);
+}
+
+TEST_F(AudioTest, HeadlessPlaybackTimeFollowsRealFrameTimeAndEndsWithTheClip) {
+  AudioSource* s = MakeSource(kSuccess);
+  const float len = s->Length();
+  s->Play();
+  EXPECT_TRUE(s->IsPlaying());
+  EXPECT_EQ(s->Time(), 0.f);
+  Time::timeScale = 0;  // a paused game does not pause sound
+  Frames(10, 0.1f);
+  EXPECT_NEAR(s->Time(), 1.f, 1e-4f);
+  EXPECT_TRUE(s->IsPlaying());
+  Frames(2, 0.1f);
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(s->Time(), len);  // a played-out clip reads its full length
+  EXPECT_EQ(s->VoiceCount(), 0);
+  s->Play();  // again from the start
+  EXPECT_TRUE(s->IsPlaying());
+  EXPECT_EQ(s->Time(), 0.f);
+}
+
+TEST_F(AudioTest, ALoopingClipWrapsAndNeverEnds) {
+  AudioSource* s = MakeSource(kCoin, true);
+  const float len = s->Length();
+  s->Play();
+  Frames(10, 0.1f);
+  EXPECT_TRUE(s->IsPlaying());
+  EXPECT_NEAR(s->Time(), 1.f - len, 1e-4f);
+  Frames(600, 0.1f);
+  EXPECT_TRUE(s->IsPlaying());
+  EXPECT_LT(s->Time(), len);
+}
+
+TEST_F(AudioTest, PauseHoldsTheTimeAndStopStartsOver) {
+  AudioSource* s = MakeSource(kMusic, true);
+  s->Play();
+  Frames(5, 0.1f);
+  s->Pause();
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_TRUE(s->IsPaused());
+  Frames(5, 0.1f);
+  EXPECT_NEAR(s->Time(), 0.5f, 1e-4f);
+  s->UnPause();
+  Frames(5, 0.1f);
+  EXPECT_NEAR(s->Time(), 1.f, 1e-4f);
+  s->Stop();
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(s->Time(), 0.f);
+  s->UnPause();  // nothing to resume
+  EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(AudioTest, OneShotsOverlapEachOtherAndTheMainClip) {
+  AudioSource* s = MakeSource(kMusic, true);
+  s->Play();
+  s->PlayOneShot(kClick);
+  Frames(1, 0.05f);
+  s->PlayOneShot(kClick, 0.5f);  // the first click is still sounding
+  s->PlayOneShot(kCoin);
+  EXPECT_EQ(s->VoiceCount(), 4);
+  EXPECT_EQ(Audio::VoiceCount(), 4);
+  Frames(1, 0.05f);  // the first click (0.07 s) is over
+  EXPECT_EQ(s->VoiceCount(), 3);
+  Frames(2, 0.05f);
+  EXPECT_EQ(s->VoiceCount(), 2);  // music and coin
+  EXPECT_TRUE(s->IsPlaying());
+  EXPECT_NEAR(s->Time(), 0.2f, 1e-4f);  // one-shots never moved the main clip
+  s->Stop();  // stops one-shots too
+  EXPECT_EQ(s->VoiceCount(), 0);
+}
+
+TEST_F(AudioTest, PlaysOnActivationFromTheSceneFileAndStopsWhenDeactivated) {
+  SceneFile::Roots roots;
+  std::string error;
+  ASSERT_TRUE(SceneFile::Parse(R"(<Scene>
+      <Object name="BGM" active="false"><AudioSource clip="sounds/music" loop="true" volume="0.5"/></Object>
+      <Object name="SFX"><AudioSource clip="sounds/click" playOnAwake="false" mute="true"/></Object>
+    </Scene>)", "inline", roots, error)) << error;
+  SceneObject* bgm = Scene::Get().Adopt(std::move(roots[0]));
+  SceneObject* sfx = Scene::Get().Adopt(std::move(roots[1]));
+  auto* music = bgm->GetComponent<AudioSource>();
+  auto* fx = sfx->GetComponent<AudioSource>();
+  EXPECT_TRUE(music->loop);
+  EXPECT_FLOAT_EQ(music->volume, 0.5f);
+  EXPECT_TRUE(fx->mute);
+  EXPECT_FALSE(music->IsPlaying());  // inactive at load: nothing yet
+  EXPECT_FALSE(fx->IsPlaying());     // active, but told not to play on its own
+
+  bgm->SetActive(true);  // the enable step plays it, before SetActive returns
+  EXPECT_TRUE(music->IsPlaying());
+  Frames(10, 0.1f);
+  EXPECT_NEAR(music->Time(), 1.f, 1e-4f);
+  bgm->SetActive(false);  // as while a video plays
+  EXPECT_FALSE(music->IsPlaying());
+  EXPECT_EQ(music->VoiceCount(), 0);
+  Frames(5, 0.1f);
+  bgm->SetActive(true);   // back from the video: from the top
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_EQ(music->Time(), 0.f);
+
+  // Playing on an inactive source is refused with a warning naming it.
+  bgm->SetActive(false);
+  Log::Capture log;
+  music->Play();
+  music->PlayOneShot(kClick);
+  EXPECT_FALSE(music->IsPlaying());
+  EXPECT_EQ(music->VoiceCount(), 0);
+  EXPECT_TRUE(log.Has("Audio: warning: cannot play \"sounds/music\" on an inactive source at BGM"));
+}
+
+TEST_F(AudioTest, WithADeviceVolumeAndMuteReachTheMixerAndTimeStillRuns) {
+  ASSERT_TRUE(OpenDummyDevice());
+  AudioSource* s = MakeSource(kMusic, true);
+  s->Play();
+  ASSERT_GE(s->MixerVolume(), 0) << "the main clip should have a channel";
+  EXPECT_EQ(s->MixerVolume(), 128);
+  EXPECT_EQ(Audio::PlayingChannels(), 1);
+  s->SetVolume(0.5f);
+  EXPECT_EQ(s->MixerVolume(), 64);
+  s->SetMute(true);
+  EXPECT_EQ(s->MixerVolume(), 0);
+  Frames(3, 0.1f);
+  EXPECT_TRUE(s->IsPlaying());  // the switch silences music, it does not stop it
+  EXPECT_NEAR(s->Time(), 0.3f, 1e-4f);
+  s->SetMute(false);
+  EXPECT_EQ(s->MixerVolume(), 64);
+  s->SetVolume(3);  // clamped
+  EXPECT_EQ(s->MixerVolume(), 128);
+  s->PlayOneShot(kSuccess);
+  s->PlayOneShot(kSuccess);
+  EXPECT_EQ(Audio::PlayingChannels(), 3);
+  s->Pause();
+  EXPECT_EQ(Audio::PlayingChannels(), 3);  // paused channels still count as allocated
+  s->UnPause();
+  s->Stop();
+  EXPECT_EQ(Audio::PlayingChannels(), 0);
+}
+
+TEST_F(AudioTest, ADestroyedSourceFallsSilent) {
+  ASSERT_TRUE(OpenDummyDevice());
+  AudioSource* keep = MakeSource(kMusic, true, "Keep");
+  AudioSource* gone = MakeSource(kMusic, true, "Gone");
+  keep->Play();
+  gone->Play();
+  gone->PlayOneShot(kSuccess);
+  EXPECT_EQ(Audio::PlayingChannels(), 3);
+  Frames(1, 0.1f);
+  Scene::Get().Destroy(gone->Object());
+  Frames(1, 0.1f);
+  EXPECT_EQ(Audio::VoiceCount(), 1);
+  EXPECT_EQ(Audio::PlayingChannels(), 1);
+  EXPECT_TRUE(keep->IsPlaying());
+  // Closing the device keeps the game's bookkeeping going, silently.
+  Audio::Close();
+  Frames(2, 0.1f);
+  EXPECT_TRUE(keep->IsPlaying());
+  EXPECT_NEAR(keep->Time(), 0.4f, 1e-4f);
+  EXPECT_EQ(keep->MixerVolume(), -1);
+}
+
+TEST_F(AudioTest, NoUsableDeviceMeansSilenceNotFailure) {
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  Log::Capture log;
+  EXPECT_FALSE(Audio::Open(true));
+  EXPECT_FALSE(Audio::HasDevice());
+  bool warned = false;
+  for (const auto& line : log.Lines()) warned |= line.rfind("Audio: warning:", 0) == 0;
+  EXPECT_TRUE(warned);
+  AudioSource* s = MakeSource(kClick);
+  s->Play();
+  EXPECT_TRUE(s->IsPlaying());
+  Frames(1, 0.1f);
+  EXPECT_FALSE(s->IsPlaying());
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace brimble
