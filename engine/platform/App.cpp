@@ -161,26 +161,40 @@ Key KeyFromSdl(SDL_Keycode k) {
 //-----------------------------------------------------------------------------
 // [SECTION] overlay
 //-----------------------------------------------------------------------------
-const char* const kHelpEnglish =
-    "Desktop keys\n"
-    "Mouse: tap and drag, as your finger would\n"
-    "Wheel over a picture: pinch (up spreads, down closes)\n"
-    "Arrow keys, held: tilt the phone that way\n"
-    "S, held: shake the phone\n"
-    "P, held: save screenshots\n"
-    "F11: full screen\n"
-    "H or F1: this list    Esc: close it";
-const char* const kHelpChinese =
-    "电脑按键\n"
-    "鼠标：点击和拖动，就像你的手指\n"
-    "在图片上滚动滚轮：双指缩放（向上张开，向下捏合）\n"
-    "方向键（按住）：向那一边倾斜手机\n"
-    "S（按住）：摇晃手机\n"
-    "P（按住）：保存截图\n"
-    "F11：全屏\n"
-    "H 或 F1：显示本列表    Esc：关闭";
-const char* const kHintEnglish = "H: keys for tilt, shake and pinch";
-const char* const kHintChinese = "按 H 查看倾斜、摇晃和缩放的按键";
+struct HelpRow {
+  const char* key;
+  const char* what;
+};
+struct HelpText {
+  const char* title;
+  HelpRow rows[8];
+  const char* hint;
+};
+const HelpText kHelpEnglish = {
+    "Desktop keys",
+    {{"Mouse", "tap and drag, as your finger would"},
+     {"Wheel", "over a picture: pinch (up spreads, down closes)"},
+     {"Arrow keys", "hold to tilt the phone that way"},
+     {"S", "hold to shake the phone"},
+     {"P", "hold to save screenshots"},
+     {"F11", "full screen"},
+     {"H, F1", "show or hide this list"},
+     {"Esc", "close this list"}},
+    "H: keys for tilt, shake and pinch"};
+const HelpText kHelpChinese = {
+    "电脑按键",
+    {{"鼠标", "点击和拖动，就像你的手指"},
+     {"滚轮", "在图片上滚动：双指缩放（向上张开，向下捏合）"},
+     {"方向键", "按住：向那一边倾斜手机"},
+     {"S", "按住：摇晃手机"},
+     {"P", "按住：保存截图"},
+     {"F11", "全屏"},
+     {"H、F1", "显示或隐藏本列表"},
+     {"Esc", "关闭本列表"}},
+    "按 H 查看倾斜、摇晃和缩放的按键"};
+
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+constexpr SDL_Color kAccent{255, 210, 90, 255};
 
 void FreeOverlayTextures() {
   auto& a = A();
@@ -190,23 +204,80 @@ void FreeOverlayTextures() {
   a.textKey = -1;
 }
 
-SDL_Texture* RenderText(const char* text, int wrap, int& w, int& h) {
-  auto& a = A();
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(a.font, text, SDL_Color{255, 255, 255, 255},
-                                                  static_cast<Uint32>(std::max(1, wrap)));
+SDL_Surface* TextSurface(const char* text, SDL_Color c, int wrap) {
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(A().font, text, c, static_cast<Uint32>(std::max(1, wrap)));
+  if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // pieces never overlap: copy exactly
+  return s;
+}
+
+SDL_Texture* ToTexture(SDL_Surface* s, int& w, int& h) {
   if (!s) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(a.renderer, s);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(A().renderer, s);
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   w = s->w;
   h = s->h;
   SDL_FreeSurface(s);
   return t;
 }
 
+// The help list as one picture: a bold title, then the keys in a column of their own in the
+// accent colour and what they do beside them, wrapped to the width.
+SDL_Texture* RenderHelp(const HelpText& text, int width, int& w, int& h) {
+  auto& a = A();
+  const int size = a.fontSize;
+  const int gap = size;
+  TTF_SetFontStyle(a.font, TTF_STYLE_BOLD);
+  TTF_SetFontSize(a.font, size * 5 / 4);
+  SDL_Surface* title = TextSurface(text.title, kAccent, width);
+  TTF_SetFontSize(a.font, size);
+  int keyColumn = 0;
+  std::vector<SDL_Surface*> keys, whats;
+  for (const auto& row : text.rows) {
+    keys.push_back(TextSurface(row.key, kAccent, width));
+    if (keys.back()) keyColumn = std::max(keyColumn, keys.back()->w);
+  }
+  TTF_SetFontStyle(a.font, TTF_STYLE_NORMAL);
+  const int whatWidth = std::max(size * 4, width - keyColumn - gap);
+  int total = title ? title->h + size / 2 : 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    whats.push_back(TextSurface(text.rows[i].what, kWhite, whatWidth));
+    total += std::max(keys[i] ? keys[i]->h : 0, whats.back() ? whats.back()->h : 0) + size / 4;
+  }
+  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, total), 32, SDL_PIXELFORMAT_RGBA32);
+  int y = 0;
+  if (sheet) {
+    SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 0, 0, 0, 0));
+    if (title) {
+      SDL_Rect at{0, 0, title->w, title->h};
+      SDL_BlitSurface(title, nullptr, sheet, &at);
+      y = title->h + size / 2;
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+      int rowH = 0;
+      if (keys[i]) {
+        SDL_Rect at{0, y, keys[i]->w, keys[i]->h};
+        SDL_BlitSurface(keys[i], nullptr, sheet, &at);
+        rowH = keys[i]->h;
+      }
+      if (whats[i]) {
+        SDL_Rect at{keyColumn + gap, y, whats[i]->w, whats[i]->h};
+        SDL_BlitSurface(whats[i], nullptr, sheet, &at);
+        rowH = std::max(rowH, whats[i]->h);
+      }
+      y += rowH + size / 4;
+    }
+  }
+  if (title) SDL_FreeSurface(title);
+  for (auto* k : keys) if (k) SDL_FreeSurface(k);
+  for (auto* x : whats) if (x) SDL_FreeSurface(x);
+  return ToTexture(sheet, w, h);
+}
+
 // Builds the overlay's text textures for this screen size and language, once per change.
 bool PrepareOverlayText(int screenW) {
   auto& a = A();
   if (!a.ttf) return false;
-  const int size = std::clamp(screenW / 26, 12, 40);
+  const int size = std::clamp(screenW / 28, 11, 40);
   const int key = size * 2 + (ChineseText() ? 1 : 0);
   if (a.textKey == key && a.helpText) return true;
   FreeOverlayTextures();
@@ -219,9 +290,9 @@ bool PrepareOverlayText(int screenW) {
       return false;
     }
   }
-  const int wrap = screenW * 84 / 100;
-  a.helpText = RenderText(ChineseText() ? kHelpChinese : kHelpEnglish, wrap, a.helpW, a.helpH);
-  a.hintText = RenderText(ChineseText() ? kHintChinese : kHintEnglish, wrap, a.hintW, a.hintH);
+  const HelpText& text = ChineseText() ? kHelpChinese : kHelpEnglish;
+  a.helpText = RenderHelp(text, screenW * 80 / 100, a.helpW, a.helpH);
+  a.hintText = ToTexture(TextSurface(text.hint, kWhite, screenW * 84 / 100), a.hintW, a.hintH);
   a.textKey = key;
   return a.helpText != nullptr;
 }
@@ -279,6 +350,7 @@ void DrawOverlays(SDL_Renderer* r) {
     const int px = (w - pw) / 2, py = (h - ph) / 2;
     FillRect(r, 0, 0, w, h, {0, 0, 0, 110});
     FillRect(r, px, py, pw, ph, {28, 32, 48, 235});
+    FillRect(r, px, py, pw, std::max(2, pad / 5), kAccent);
     const SDL_Rect dst{px + pad, py + pad, a.helpW, a.helpH};
     SDL_RenderCopy(r, a.helpText, nullptr, &dst);
   } else if (a.hintText) {
