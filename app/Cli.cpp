@@ -35,16 +35,16 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
 
   std::string lang, screen, clock, ads;
   app.add_flag("--headless", out.headless, "No window and no audio device; 60 frames per game second, as fast as possible");
-  app.add_option("--data-dir", out.dataDir, "Folder of the settings store, the log, analytics.jsonl and screenshots");
-  auto* langOpt = app.add_option("--lang", lang, "System language: zh, en, a language name or a platform language code");
-  auto* screenOpt = app.add_option("--screen", screen, "Screen size in pixels, WxH (headless default 1080x1920)");
-  auto* clockOpt = app.add_option("--clock", clock, "Local date and time at start, YYYY-MM-DDTHH:MM:SS");
-  auto* adsOpt = app.add_option("--ads", ads, "Desktop ad network: fill or nofill");
-  auto* scriptOpt = app.add_option("--script", out.script, "Run an input script, then exit (0 passed, 1 failed, 2 malformed)");
+  app.add_option("--data-dir", out.dataDir, "Folder of the settings store, the log, analytics.jsonl and screenshots")->type_name("DIR");
+  auto* langOpt = app.add_option("--lang", lang, "System language: zh, en, a language name or a platform language code")->type_name("zh|en|CODE");
+  auto* screenOpt = app.add_option("--screen", screen, "Screen size in pixels (headless default 1080x1920)")->type_name("WxH");
+  auto* clockOpt = app.add_option("--clock", clock, "The device's local date and time at start")->type_name("YYYY-MM-DDTHH:MM:SS");
+  auto* adsOpt = app.add_option("--ads", ads, "Whether the desktop ad network has videos and interstitials")->type_name("fill|nofill");
+  auto* scriptOpt = app.add_option("--script", out.script, "Run an input script, then exit (0 passed, 1 failed, 2 malformed)")->type_name("FILE");
   app.add_flag("--dump-settings", out.dumpSettings, "At exit, print the settings store as one JSON object");
   auto* tourOpt = app.add_flag("--tour", out.tour, "Play every level through its solution, headless");
-  auto* benchOpt = app.add_option("--bench", out.benchScene, "Load a scene file and time N frames in a window");
-  auto* framesOpt = app.add_option("--frames", out.benchFrames, "Frames for --bench");
+  auto* benchOpt = app.add_option("--bench", out.benchScene, "Load a scene file and time N frames in a window")->type_name("SCENE");
+  auto* framesOpt = app.add_option("--frames", out.benchFrames, "Frames for --bench")->type_name("N");
   benchOpt->needs(framesOpt);
   framesOpt->needs(benchOpt);
   tourOpt->excludes(scriptOpt);

@@ -33,13 +33,13 @@ struct Command {
   Target a, b;       // first and second target
   bool hasSeconds = false;
   float seconds = 0;     // wait, move, drag, hold, pinch, shake
-  int count = 0;         // frames N, level N
+  int count = 0;         // frames N, level N (0 when the level is named)
   float pixels = 0;      // pinch distance
   bool pinchOut = false; // pinch direction: true spreads the fingers
   Vec3 tilt;             // g
   int key = 0;           // engine Key value
   AdsMode ads = AdsMode::Fill;
-  std::string name;      // setting key, screenshot file
+  std::string name;      // setting key, screenshot file, level name
   std::string text;      // type text, expected value / text / log line
   std::string Where() const { return file + ":" + std::to_string(line); }
 };

@@ -187,13 +187,20 @@ class Parser {
       c.op = Op::Wait;
       c.hasSeconds = true;
       if (!number(c.seconds, "seconds", true)) return false;
-    } else if (word == "frames" || word == "level") {
-      c.op = word == "frames" ? Op::Frames : Op::Level;
+    } else if (word == "frames") {
+      c.op = Op::Frames;
       std::string w;
-      if (!need(w, word == "frames" ? "a frame count" : "a level number")) return false;
-      const int least = c.op == Op::Frames ? 0 : 1;
-      if (!ParseInt(w, c.count) || c.count < least)
-        return fail("bad number '" + w + "' for " + (c.op == Op::Frames ? "frames" : "level"));
+      if (!need(w, "a frame count")) return false;
+      if (!ParseInt(w, c.count) || c.count < 0) return fail("bad number '" + w + "' for frames");
+    } else if (word == "level") {
+      // A position in play order from 1, or the name of a level's root object ("Level03").
+      c.op = Op::Level;
+      std::string w;
+      if (!need(w, "a level number or name")) return false;
+      const bool numeric = w.find_first_not_of("+-0123456789") == std::string::npos;
+      if (numeric && (!ParseInt(w, c.count) || c.count < 1))
+        return fail("bad number '" + w + "' for level");
+      if (!numeric) c.name = w;
     } else if (word == "tap" || word == "press") {
       c.op = word == "tap" ? Op::Tap : Op::Press;
       if (!target(c.a)) return false;

@@ -1,7 +1,6 @@
-// Entry point of the brimble program.
-#include <cstdio>
+// Entry point of the brimble program: everything it does is in app/Program.cpp.
+#include <iostream>
 
-int main() {
-  std::puts("brimble");
-  return 0;
-}
+#include "app/Program.h"
+
+int main(int argc, char** argv) { return brimble::RunProgram(argc, argv, std::cout, std::cerr); }

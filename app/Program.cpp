@@ -1,0 +1,97 @@
+// The brimble program: command line to App options, the run itself, the exit code.
+#include "app/Program.h"
+
+#include <iostream>
+
+#include "app/Tour.h"
+#include "engine/files/SettingsStore.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/plugins/DesktopAdNetwork.h"
+
+namespace brimble {
+
+AppOptions ToAppOptions(const cli::Options& o) {
+  AppOptions a;
+  a.headless = o.headless;
+  a.screenWidth = o.screenWidth;
+  a.screenHeight = o.screenHeight;
+  if (!o.dataDir.empty()) a.dataFolder = o.dataDir;
+  a.language = o.language;
+  a.startClock = o.clock;
+  return a;
+}
+
+void ApplyAdOptions(const cli::Options& o) {
+  if (o.adsFill)
+    DesktopAdNetwork::SetFill(*o.adsFill ? DesktopAdNetwork::Fill::Always : DesktopAdNetwork::Fill::Never);
+}
+
+void AppHost::Frame() { App::Step(); }
+void AppHost::SetFocus(bool focused) { App::SimulateFocus(focused); }
+void AppHost::Quit() { App::RequestQuit(); }
+bool AppHost::Quitting() const { return App::QuitRequested() || !App::Running(); }
+
+void DumpSettings(std::ostream& out) {
+  // The App closes the store when it shuts down; what the player keeps is what is in the file.
+  SettingsStore store;
+  if (!Device::DataFolder().empty() && store.Open(Device::DataFolder())) {
+    out << store.DumpJson() << "\n";
+    return;
+  }
+  out << SettingsStore::Get().DumpJson() << "\n";
+}
+
+namespace {
+
+int RunScript(const cli::Options& o, std::ostream& out, std::ostream& err) {
+  // The whole script is read before anything starts: a malformed line costs no frame.
+  script::Script s;
+  std::string error;
+  if (!script::ParseFile(o.script, s, error)) {
+    err << error << "\n";
+    return cli::kExitMisuse;
+  }
+  ApplyAdOptions(o);
+  if (!App::Init(ToAppOptions(o), error)) {
+    err << "brimble: " << error << "\n";
+    return cli::kExitFailed;
+  }
+  AppHost host;
+  script::Runner runner(host, err);
+  const script::Result r = runner.Run(s);
+  App::Shutdown();
+  if (o.dumpSettings) DumpSettings(out);
+  if (!r.Passed())
+    err << o.script << ": " << r.failures << " of " << r.expectations << " checks failed\n";
+  return r.Passed() ? cli::kExitOk : cli::kExitFailed;
+}
+
+int RunPlay(const cli::Options& o, std::ostream& out, std::ostream& err) {
+  ApplyAdOptions(o);
+  std::string error;
+  if (!App::Init(ToAppOptions(o), error)) {
+    err << "brimble: " << error << "\n";
+    return cli::kExitFailed;
+  }
+  const int code = App::Run();
+  if (o.dumpSettings) DumpSettings(out);
+  return code;
+}
+
+}  // namespace
+
+int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  cli::Options o;
+  const int code = cli::Parse(argc, argv, o, out, err);
+  if (code >= 0) return code;
+  if (!o.benchScene.empty()) {
+    err << "brimble: --bench is not wired in this build yet\n";
+    return cli::kExitMisuse;
+  }
+  if (o.tour) return RunTour(o, out, err);
+  if (!o.script.empty()) return RunScript(o, out, err);
+  return RunPlay(o, out, err);
+}
+
+}  // namespace brimble
