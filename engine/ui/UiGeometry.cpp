@@ -16,12 +16,13 @@ UiAffine UiAffine::Inverse() const {
 }
 
 UiAffine LocalUiToScreen(const SceneObject& o) {
-  // Three points fix a 2D affine map; the transform chain is affine in x and y.
-  const float k = 1.f / UiRect::kUnitsPerWorld;
+  // Three points fix a 2D affine map; the transform chain is affine in x and y. The axis points
+  // lie a whole world unit out, so float rounding near large pixel coordinates stays negligible.
   const Vec2 p0 = UiSpace::WorldToScreen(o.TransformPoint({0, 0, 0}).xy());
-  const Vec2 px = UiSpace::WorldToScreen(o.TransformPoint({k, 0, 0}).xy());
-  const Vec2 py = UiSpace::WorldToScreen(o.TransformPoint({0, k, 0}).xy());
-  return {px.x - p0.x, px.y - p0.y, py.x - p0.x, py.y - p0.y, p0.x, p0.y};
+  const Vec2 px = UiSpace::WorldToScreen(o.TransformPoint({1, 0, 0}).xy());
+  const Vec2 py = UiSpace::WorldToScreen(o.TransformPoint({0, 1, 0}).xy());
+  const float k = 1.f / UiRect::kUnitsPerWorld;
+  return {(px.x - p0.x) * k, (px.y - p0.y) * k, (py.x - p0.x) * k, (py.y - p0.y) * k, p0.x, p0.y};
 }
 
 UiRectArea ScreenBounds(const UiAffine& m, const UiRectArea& r) {

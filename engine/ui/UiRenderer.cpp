@@ -335,12 +335,26 @@ struct UiRenderer::Impl {
   int Fit(const std::string& text, int px, int wrap, int boxW, int boxH) {
     const auto key = std::make_tuple(text, px, wrap, boxW, boxH);
     if (auto it = fits.find(key); it != fits.end()) return it->second;
+    // Measured by rendering, so the lines break exactly where the drawn text's lines will.
     int size = px;
     while (size > 8) {
-      const Vec2 m = Measure(text, size, wrap);
-      const bool wide = wrap <= 0 && m.x > boxW;
-      if (!wide && m.y <= boxH * 1.05f) break;
-      size = std::max(8, int(size * 0.92f));
+      TTF_Font* f = Font(size);
+      if (!f) break;
+      int w = 0, h = 0;
+      if (wrap > 0) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        Uint32(wrap));
+        if (!s) break;
+        w = s->w;
+        h = s->h;
+        SDL_FreeSurface(s);
+      } else {
+        const Vec2 m = Measure(text, size, 0);
+        w = int(m.x);
+        h = int(m.y);
+      }
+      if (w <= boxW && h <= boxH) break;
+      size = std::max(8, int(size * 0.9f));
     }
     if (fits.size() > 4096) fits.clear();
     fits[key] = size;
@@ -408,7 +422,8 @@ struct UiRenderer::Impl {
     for (int i = 0; i < n; ++i) {
       const Vec2 p = m.Apply(pts[i]);
       const float u = t.u0 + (t.u1 - t.u0) * uvs[i].x, v = t.v0 + (t.v1 - t.v0) * uvs[i].y;
-      verts.push_back({{p.x, screenH - p.y}, col, {u, v}});
+      // On a 1/64 pixel grid: edges that should meet a pixel border do, despite float rounding.
+      verts.push_back({{std::round(p.x * 64.f) / 64.f, std::round((screenH - p.y) * 64.f) / 64.f}, col, {u, v}});
     }
     if (fan) {
       for (int i = 1; i + 1 < n; ++i) indices.insert(indices.end(), {base, base + i, base + i + 1});
