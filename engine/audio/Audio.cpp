@@ -51,7 +51,8 @@ struct Voice {
 };
 
 struct Service {
-  bool device = false;
+  bool device = false;  // SDL_mixer is open and ours to use
+  bool owned = false;   // we opened it (otherwise the platform did, and closes it)
   bool hook = false;
   uint32_t nextId = 1;
   uint64_t nextToken = 1;
@@ -64,6 +65,7 @@ Service& S() {
   static Service s;
   return s;
 }
+bool DeviceLive();
 
 //-----------------------------------------------------------------------------
 // Reading lengths from files (no device needed)
@@ -150,7 +152,7 @@ ClipEntry& Clip(const std::string& path) {
 }
 
 Mix_Chunk* ChunkFor(ClipEntry& e) {
-  if (!S().device || !e.ok) return nullptr;
+  if (!e.ok || !DeviceLive()) return nullptr;
   if (!e.chunkTried) {
     e.chunkTried = true;
     e.chunk = Mix_LoadWAV(e.file.c_str());
@@ -162,6 +164,36 @@ Mix_Chunk* ChunkFor(ClipEntry& e) {
 //-----------------------------------------------------------------------------
 // Voices and channels
 //-----------------------------------------------------------------------------
+// Drops every claim on the mixer: used when it closes, ours or not.
+void ForgetDevice() {
+  Service& s = S();
+  for (auto& v : s.voices) v.channel = -1;  // carry on silently
+  for (auto& [path, e] : s.clips) {
+    if (e.chunk) Mix_FreeChunk(e.chunk);
+    e.chunk = nullptr;
+    e.chunkTried = false;
+  }
+  s.channelToken.clear();
+  s.device = s.owned = false;
+}
+
+// Whether sound reaches a mixer. The platform may open SDL_mixer itself (the window app does,
+// falling back to the dummy driver); a mixer found open is used as it is, and one closed behind
+// our back is let go, so neither side has to know the order the other starts in.
+bool DeviceLive() {
+  Service& s = S();
+  const bool open = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+  if (open && !s.device) {
+    Mix_AllocateChannels(kChannels);
+    s.channelToken.assign(kChannels, 0);
+    s.device = true;
+    s.owned = false;
+  } else if (!open && s.device) {
+    ForgetDevice();
+  }
+  return s.device;
+}
+
 bool OwnsChannel(const Voice& v) {
   const Service& s = S();
   return s.device && v.channel >= 0 && v.channel < static_cast<int>(s.channelToken.size()) &&
@@ -306,7 +338,7 @@ bool Open(bool device) {
     Close();
     return false;
   }
-  if (s.device) return true;
+  if (DeviceLive()) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warn("Audio", std::string("no audio device (") + SDL_GetError() + "); playing silently");
     return false;
@@ -318,30 +350,24 @@ bool Open(bool device) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(kChannels);
-  s.channelToken.assign(kChannels, 0);
-  s.device = true;
+  DeviceLive();
+  s.owned = true;
   return true;
 }
 
 void Close() {
   Service& s = S();
-  if (!s.device) return;
+  if (!DeviceLive()) return;
   Mix_HaltChannel(-1);
-  for (auto& v : s.voices) v.channel = -1;  // carry on silently
-  for (auto& [path, e] : s.clips) {
-    if (e.chunk) Mix_FreeChunk(e.chunk);
-    e.chunk = nullptr;
-    e.chunkTried = false;
-  }
-  s.channelToken.clear();
+  const bool owned = s.owned;
+  ForgetDevice();
+  if (!owned) return;  // the platform's mixer: it closes it
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  s.device = false;
 }
 
-bool HasDevice() { return S().device; }
+bool HasDevice() { return DeviceLive(); }
 
 float ClipLength(const AudioClip& clip) { return clip ? Clip(clip.path).length : 0.f; }
 bool ClipReadable(const AudioClip& clip) { return clip && Clip(clip.path).ok; }
@@ -361,9 +387,10 @@ int VoiceCount() {
   return n;
 }
 
-int PlayingChannels() { return S().device ? Mix_Playing(-1) : 0; }
+int PlayingChannels() { return DeviceLive() ? Mix_Playing(-1) : 0; }
 
 void Update() {
+  DeviceLive();
   Service& s = S();
   const double dt = Time::unscaledDeltaTime;
   const long long frame = Time::frameCount;

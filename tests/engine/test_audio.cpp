@@ -1,6 +1,8 @@
 // Audio: clip lengths read from the files without a device, playback timing without and with a
 // (dummy) device, loops, one-shots, pause, volume and mute, play on activation, destruction, and
 // bad sound files.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -267,6 +269,30 @@ TEST_F(AudioTest, ADestroyedSourceFallsSilent) {
   EXPECT_TRUE(keep->IsPlaying());
   EXPECT_NEAR(keep->Time(), 0.4f, 1e-4f);
   EXPECT_EQ(keep->MixerVolume(), -1);
+}
+
+TEST_F(AudioTest, AMixerOpenedByThePlatformIsUsedAndLeftToIt) {
+  // The window app opens SDL_mixer itself; sources must sound through it without being told.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+  ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0);
+  AudioSource* s = MakeSource(kMusic, true);
+  s->Play();
+  EXPECT_TRUE(Audio::HasDevice());
+  EXPECT_EQ(s->MixerVolume(), 128);
+  Audio::Close();  // not ours to close
+  EXPECT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+  s->Play();
+  EXPECT_EQ(Audio::PlayingChannels(), 1);
+  // The platform shuts it down behind our back: playback carries on silently.
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  EXPECT_FALSE(Audio::HasDevice());
+  Frames(2, 0.1f);
+  EXPECT_TRUE(s->IsPlaying());
+  EXPECT_NEAR(s->Time(), 0.2f, 1e-4f);
+  s->PlayOneShot(kClick);
+  EXPECT_EQ(s->MixerVolume(), -1);
 }
 
 TEST_F(AudioTest, NoUsableDeviceMeansSilenceNotFailure) {
