@@ -1,0 +1,125 @@
+// A clean game world per test: a temporary data folder with its own settings store, the scene,
+// time, tweens and the game's process-wide state reset, and helpers to load scenes, run frames
+// and press buttons the way the player would.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/files/Log.h"
+#include "engine/files/Resources.h"
+#include "engine/files/SceneFile.h"
+#include "engine/files/SettingsStore.h"
+#include "engine/platform/Device.h"
+#include "engine/tween/Tween.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CoinManager.h"
+#include "game/framework/GameController.h"
+#include "game/framework/GameEntryBase.h"
+#include "game/framework/GoManager.h"
+#include "game/framework/StringClass.h"
+#include "game/framework/TextExtend.h"
+#include "game/framework/ZepKit.h"
+#include "game/services/AdsController.h"
+
+namespace brimble::testing {
+
+class GameWorld : public ::testing::Test {
+ protected:
+  std::filesystem::path dir;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::temp_directory_path() /
+          ("brimble_spine_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+           std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Scene::Get().Clear();
+    Time::Reset();
+    Tween::KillAll();
+    Resources::SetRoot(BRIMBLE_ASSETS_DIR);  // also drops templates changed by an earlier test
+    Input::Reset();
+    EventSystem::Reset();
+    Device::Reset();
+    Device::SetHeadless(true);
+    Device::SetDataFolder(dir);
+    SettingsStore::Get().Close();
+    SettingsStore::Get().Open(dir);
+    ResetGameState();
+  }
+
+  void TearDown() override {
+    Scene::Get().Clear();
+    Resources::ClearCache();  // templates must go while the engine's tables still exist
+    Tween::KillAll();
+    SettingsStore::Get().Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  // The process-wide state a fresh start of the game has.
+  static void ResetGameState(int language = ZepKit::kEnglish) {
+    GameEntryBase::firstLoad = true;
+    GameEntryBase::ClearStartError();
+    ZepKit::firstloadenglish = false;
+    ZepKit::language = language;
+    ZepKit::firstloadratio = true;
+    ZepKit::uisize = {};
+    GameController::gaming = false;
+    GameController::leveltimer = 0;
+    GameController::godmode = false;
+    CoinManager::firstget = true;
+    CoinManager::UpdateCoin.clear();
+    AdsController::isVideoAvailable = false;
+    TextExtend::oncomplete = nullptr;
+  }
+
+  // Loads assets/<name>.xml as the running scene; fails the test with the loader's message.
+  void Load(const std::string& name) {
+    std::string err;
+    ASSERT_TRUE(SceneFile::LoadScene(name, err)) << err;
+  }
+  void LoadText(const std::string& xml, const std::string& file = "test.xml") {
+    SceneFile::Roots roots;
+    std::string err;
+    ASSERT_TRUE(SceneFile::Parse(xml, file, roots, err)) << err;
+    Scene::Get().LoadScene(std::move(roots));
+  }
+
+  // As the program runs them: this frame's input first, then the scene's frame.
+  static void Frames(int n, float dt = 1.f / 60.f) {
+    for (int i = 0; i < n; ++i) {
+      Input::BeginFrame();
+      Scene::Get().Frame(dt);
+    }
+  }
+  static void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
+
+  // The active object at `path` ("[UI]/StartPanel/QStartBtn" or a last part such as "QStartBtn").
+  static SceneObject* Find(const std::string& path) { return Scene::Get().Find(path); }
+  // Taps the middle of the active object at `path` with the finger, as the player would: press
+  // in one frame, release in the next. Whatever lies on top there gets the tap.
+  void Tap(const std::string& path) {
+    SceneObject* o = Find(path);
+    ASSERT_NE(o, nullptr) << "no active object " << path;
+    const Vec2 at = EventSystem::ScreenRectOf(*o).Center();
+    Input::FeedPointer(0, at, true);
+    Frames(1);
+    Input::FeedPointer(0, at, false);
+    Frames(1);
+  }
+  static std::string TextOf(const std::string& path) {
+    SceneObject* o = Find(path);
+    Text* t = o ? o->GetComponent<Text>() : nullptr;
+    return t ? t->GetText() : "<no text at " + path + ">";
+  }
+};
+
+}  // namespace brimble::testing
