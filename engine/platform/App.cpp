@@ -657,7 +657,12 @@ bool App::Init(const AppOptions& options, std::string& error) {
   if (!SettingsStore::Get().Open(data))
     Log::Error("App", "no settings file in " + data.string() + "; progress will not be kept");
 
-  if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (options.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Pure software drawing: the same pixels on every machine, and no GL driver loaded behind
+    // the offscreen window (which would also keep memory it never gives back).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as fingers, not as the mouse
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
