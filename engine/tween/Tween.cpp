@@ -777,9 +777,11 @@ int Kill(const Entity* target, bool complete) {
   std::vector<TweenHandle> hits;
   for (uint32_t i = 0; i < p.recs.size(); ++i) {
     const Rec& r = p.recs[i];
-    if (r.state != Rec::State::Live || !r.hasTarget) continue;
-    Entity* t = r.target.get();
-    const bool match = t == target || (asObject && r.object.get() == asObject && t);
+    if (r.state != Rec::State::Live) continue;
+    Entity* t = r.hasTarget ? r.target.get() : nullptr;
+    Entity* l = r.hasLink ? r.link.get() : nullptr;
+    const bool match = (t && (t == target || (asObject && r.object.get() == asObject))) ||
+                       (l && (l == target || (asObject && r.linkObject.get() == asObject)));
     if (match) hits.push_back(TweenAccess::Make(i, r.gen));
   }
   int count = 0;

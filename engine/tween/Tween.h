@@ -155,8 +155,9 @@ TweenHandle Float(const Entity* owner, float from, float to, float seconds,
                   std::function<void(float)> set);
 Sequence NewSequence(const Entity* owner = nullptr);
 
-// Kills every tween whose target is `target`; for a scene object, also those of its
-// components. Tweens inside sequences are stopped too. Returns how many were killed.
+// Kills every tween whose target is `target`, and every tween or sequence linked to it (SetLink,
+// NewSequence's owner); for a scene object, also those of its components. Tweens inside
+// sequences are stopped too. Returns how many were killed.
 int Kill(const Entity* target, bool complete = false);
 void KillAll(bool complete = false);
 int ActiveCount();  // live top-level tweens and sequences (for tests and budgets)

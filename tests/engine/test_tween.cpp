@@ -350,7 +350,7 @@ TEST_F(TweenTest, KillStopsWhereItIsAndKillCompleteJumpsToTheEnd) {
 
 struct Dummy : Component {};
 
-TEST_F(TweenTest, KillByTargetTakesTheObjectsTweensAndItsComponentsOnly) {
+TEST_F(TweenTest, KillByTargetTakesTheTweensOfTheObjectItsComponentsAndItsSequences) {
   SceneObject* a = Make("A");
   SceneObject* b = Make("B");
   auto* comp = a->AddComponent<Dummy>();
@@ -373,6 +373,8 @@ TEST_F(TweenTest, KillByTargetTakesTheObjectsTweensAndItsComponentsOnly) {
   EXPECT_EQ(value, seen);
   EXPECT_TRUE(other.IsActive());
   EXPECT_TRUE(s.IsActive());  // linked to B: the timeline runs on without the killed step
+  EXPECT_EQ(Tween::Kill(b), 2);  // B's own tween and the sequence it owns
+  EXPECT_FALSE(s.IsActive());
 }
 
 TEST_F(TweenTest, UnscaledTweensRunWhileGameTimeIsStopped) {
