@@ -51,14 +51,18 @@ Scene& Scene::Get() {
 void Scene::Sync(Component* c) {
   SceneObject* o = c->object_;
   if (!o || !o->scene_ || o->destroying_) return;
+  // A step may destroy its own component (or object); outside a frame that happens at once.
+  const Ref<Component> alive(c);
   if (o->activeInTree_ && !c->awoken_) {
     c->awoken_ = true;
     c->Awake();
+    if (!alive) return;
   }
   const bool want = o->activeInTree_ && c->enabled_ && !o->destroying_;
   if (want && !c->enabledCalled_) {
     c->enabledCalled_ = true;
     c->OnEnable();
+    if (!alive) return;
     if (!c->started_ && !c->pendingStart_) {
       c->pendingStart_ = true;
       pendingStarts_.push_back(c);
@@ -66,6 +70,7 @@ void Scene::Sync(Component* c) {
   } else if (!want && c->enabledCalled_) {
     c->enabledCalled_ = false;
     c->OnDisable();
+    if (!alive) return;
   }
   if (!o->activeInTree_ && !c->routines_.empty()) c->StopAllRoutines();
 }
