@@ -24,6 +24,15 @@ void AudioManager::Awake() {
 void AudioManager::SoundOn(bool on) {
   _soundon = on;
   SettingsStore::Get().SetInt(kKey, on ? 1 : 0);
+  // Silenced, not stopped: the music runs on at volume 0 and is heard again where it is.
+  const float volume = on ? 1.f : 0.f;
+  AudioManager* a = Instance.get();
+  SFXManager* sfx = a && a->sfxManager ? a->sfxManager.get() : SFXManager::Instance();
+  BGMManager* bgm = a && a->bgmManager ? a->bgmManager.get() : BGMManager::Instance();
+  if (sfx)
+    if (AudioSource* s = sfx->Source()) s->SetVolume(volume);
+  if (bgm)
+    if (AudioSource* s = bgm->Source()) s->SetVolume(volume);
   if (OnSwitch.empty()) return;
   auto listeners = OnSwitch;
   for (auto& l : listeners) l(on);

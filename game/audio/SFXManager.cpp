@@ -8,13 +8,18 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<SFXManager> reg("SFXManager", [](auto& t) {
-  t.Field("clip_list", &SFXManager::clip_list).Method("PlayClip", &SFXManager::PlayClip);
+  t.Field("audiosource", &SFXManager::audiosource)
+      .Field("clip_list", &SFXManager::clip_list).Method("PlayClip", &SFXManager::PlayClip);
 });
 }  // namespace
 
 void SFXManager::Awake() {
   SoundManagerBase::Awake();
   type = AudioType::SFX;
+  if (AudioSource* s = Source()) {
+    s->playOnAwake = false;
+    s->loop = false;
+  }
 }
 
 void SFXManager::Play(int index) {
@@ -24,6 +29,7 @@ void SFXManager::Play(int index) {
 void SFXManager::PlayClip(int index) {
   if (index < 0 || index >= static_cast<int>(clip_list.size())) return;
   const AudioClip& clip = clip_list[static_cast<size_t>(index)];
+  if (AudioSource* s = Source()) s->PlayOneShot(clip);  // effects overlap instead of cutting off
   Log::Line("AudioManager:PlaySFX" + clip.Name());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/audio/AudioSource.h"
 #include "game/audio/AudioType.h"
 
 namespace brimble {
@@ -14,12 +15,21 @@ template <class T>
 class SoundManagerBase : public Component {
  public:
   AudioType type = AudioType::BGM;  // set by the derived class on creation
+  // The source on the player's own object. The resource sets it, so that the sound switch can
+  // reach it before the player's own creation step has run; otherwise taken on creation.
+  Ref<AudioSource> audiosource;
 
   // The first player of type T that was created, or null (none yet, or it was destroyed).
   static T* Instance() { return instance_.get(); }
+  // The player's source: the field, or the one on its object when the field is unset.
+  AudioSource* Source() const {
+    if (AudioSource* s = audiosource.get()) return s;
+    return Object() ? Object()->GetComponent<AudioSource>() : nullptr;
+  }
 
   void Awake() override {
     Scene::Get().DontDestroyOnLoad(Object());
+    if (!audiosource) audiosource = Object()->GetComponent<AudioSource>();
     // A later duplicate keeps the first as Instance and stays alive: nothing to clean up.
     if (!instance_) instance_ = static_cast<T*>(this);
   }

@@ -21,7 +21,8 @@ const TypeRegistration<OrvantaAdvertesment> reg("OrvantaAdvertesment", [](auto& 
 const std::string kWheel = OrvantaAdvertesment::kPlacement;
 
 void SetMusicActive(bool on) {
-  if (BGMManager* bgm = BGMManager::Instance()) bgm->Object()->SetActive(on);
+  if (BGMManager* bgm = BGMManager::Instance())
+    if (bgm->Object()->ActiveSelf() != on) bgm->Object()->SetActive(on);
 }
 }  // namespace
 
@@ -35,6 +36,7 @@ void OrvantaAdvertesment::DemoRewardListener::onRewardedVideoStarted(const std::
 
 void OrvantaAdvertesment::DemoRewardListener::onRewardedVideoPlaybackError(const std::string& gameEntry,
                                                                            int, const std::string&) {
+  SetMusicActive(true);  // a video that failed after it started must not leave the game silent
   Log::Line("show reward error " + gameEntry);
 }
 
@@ -44,6 +46,9 @@ void OrvantaAdvertesment::DemoRewardListener::onRewardedVideoClicked(const std::
 
 void OrvantaAdvertesment::DemoRewardListener::onRewardedVideoClosed(const std::string& gameEntry) {
   if (auto* w = _instance.get()) w->disableintertimer = kInterCooldown;
+  // Closed early there is no completion to give the music back; after a completion it is
+  // already playing and is left alone.
+  SetMusicActive(true);
   Log::Line("show reward close " + gameEntry);
 }
 

@@ -14,8 +14,9 @@ const char* OrvantaAndroid::EntryClass() { return "com.orvanta.sdk.OrvantaPlugin
 const char* OrvantaAndroid::SdkClass() { return "com.orvanta.sdk.OrvantaAds"; }
 const char* OrvantaAndroid::EventsClass() { return "com.orvanta.sdk.OrvantaEvents"; }
 
-void OrvantaSdk::EnsureCallbackObject() {
-  if (OrvantaCallbackManager::Instance) return;
+void OrvantaSdk::InitCallbackManager() {
+  Log::Line("InitCallbackManager");
+  Log::Line("PluginSDK-version-" + PLUGIN_SDK_VERSION);
   SceneObject* o = Scene::Get().CreateObject(OrvantaCallbackManager::kObjectName);
   auto* c = o->AddComponent<OrvantaCallbackManager>();
   if (OrvantaCallbackManager::Instance.get() != c)
@@ -24,13 +25,13 @@ void OrvantaSdk::EnsureCallbackObject() {
 }
 
 OrvantaSdk& OrvantaSdk::getInstance() {
-  static OrvantaSdk* sdk = [] {
-    Log::Line("InitCallbackManager");
-    Log::Line("PluginSDK-version-" + PLUGIN_SDK_VERSION);
-    return new OrvantaSdk();
-  }();
-  // Also after the first use: a cleared scene (tests, a reset) takes the receiver with it.
-  EnsureCallbackObject();
+  static OrvantaSdk* sdk = nullptr;
+  if (!sdk) {
+    sdk = new OrvantaSdk();
+    InitCallbackManager();
+  } else if (!OrvantaCallbackManager::Instance) {
+    InitCallbackManager();
+  }
   return *sdk;
 }
 

@@ -109,8 +109,10 @@ class OrvantaSdk : public OrvantaAndroid {
   // Records an analytics event. `data` may be null: an empty map is sent then.
   void logCustomEvent(const std::string& eventName, const StringDictionary* data);
 
-  // Makes sure the message receiver exists (it can be lost when a test clears the scene).
-  static void EnsureCallbackObject();
+  // The bridge's start-up: logs the plug-in version and creates the "OrvantaManager" object with
+  // its receiving component, warning when a component placed in the scene beforehand stays the
+  // registered one. Runs on first use, and again whenever the receiver is gone (a cleared scene).
+  static void InitCallbackManager();
 
  private:
   OrvantaSdk() = default;

@@ -84,6 +84,11 @@ bool InterReady() {
 }
 
 void CloseOverlay() {
+  // A network loads the next ad once the shown one is gone.
+  if (settings.fill == DesktopAdNetwork::Fill::Reload) {
+    if (state.showing == DesktopAdNetwork::Overlay::Video) state.videoReadyIn = settings.reloadSeconds;
+    else state.interReadyIn = settings.reloadSeconds;
+  }
   state.showing = DesktopAdNetwork::Overlay::None;
   state.elapsed = 0;
   DesktopAdOverlay::Sync();
@@ -126,7 +131,6 @@ native::Result ShowVideoAd(const native::Args& a) {
   state.showing = DesktopAdNetwork::Overlay::Video;
   state.placement = placement;
   state.elapsed = 0;
-  if (settings.fill == DesktopAdNetwork::Fill::Reload) state.videoReadyIn = settings.reloadSeconds;
   Send("rewardedVideoDidAppear", placement);
   DesktopAdOverlay::Sync();
   return {};
@@ -146,7 +150,6 @@ native::Result ShowInterstitialAd(const native::Args& a) {
   state.showing = DesktopAdNetwork::Overlay::Interstitial;
   state.placement = placement;
   state.elapsed = 0;
-  if (settings.fill == DesktopAdNetwork::Fill::Reload) state.interReadyIn = settings.reloadSeconds;
   Send("interstitialDidAppear", placement);
   DesktopAdOverlay::Sync();
   return {};

@@ -29,7 +29,7 @@ class DesktopAdNetwork {
   enum class Fill {
     Always,  // a video and an interstitial are always ready
     Never,   // nothing is ever ready
-    Reload,  // ready again a reload delay after each show
+    Reload,  // ready again a reload delay after each shown ad has closed
   };
   static void SetFill(Fill fill, float reloadSeconds = 8.f);
   static Fill GetFill();
