@@ -15,8 +15,10 @@ struct SlotTable {
   uint32_t live = 0;
 };
 SlotTable& Table() {
-  static SlotTable t;
-  return t;
+  // Never destroyed: entities that die during static destruction (templates cached by Resources,
+  // objects held by other statics) still retire their slots here, in whatever order the statics go.
+  static SlotTable* t = new SlotTable;
+  return *t;
 }
 }  // namespace
 
