@@ -35,8 +35,12 @@ void StartMix(int n) {
   for (int i = 0; i < n; ++i) {
     SceneObject* o = Scene::Get().CreateObject("Thing");
     switch (i % 4) {
-      case 0: Tween::Move(o, {3, 1, 0}, 1.3f).SetLoops(-1, LoopType::Yoyo); break;
-      case 1: Tween::LocalRotate(o, {0, 0, 170}, 0.7f).SetLoops(-1, LoopType::Yoyo); break;
+      case 0:
+        Tween::Move(o, {3, 1, 0}, 1.3f).SetLoops(-1, LoopType::Yoyo);
+        break;
+      case 1:
+        Tween::LocalRotate(o, {0, 0, 170}, 0.7f).SetLoops(-1, LoopType::Yoyo);
+        break;
       case 2:
         Tween::Path(o, {{1, 0, 0}, {1, 1, 0}, {0, 2, 0}}, 2.f, 10, true)
             .SetEase(Ease::Linear)
@@ -68,8 +72,16 @@ void BM_Update(benchmark::State& state) {
   Clean();
 }
 
-BENCHMARK(BM_Update<StartMoves>)->Name("TweenUpdate/moves")->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
-BENCHMARK(BM_Update<StartMix>)->Name("TweenUpdate/mix")->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
+BENCHMARK(BM_Update<StartMoves>)
+    ->Name("TweenUpdate/moves")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Update<StartMix>)
+    ->Name("TweenUpdate/mix")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

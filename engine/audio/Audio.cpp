@@ -47,7 +47,7 @@ struct Voice {
   bool finished = false;
   long long startFrame = -1;  // frame it started in, when started inside a frame
   int channel = -1;
-  uint64_t token = 0;         // which start owns `channel`
+  uint64_t token = 0;  // which start owns `channel`
 };
 
 struct Service {
@@ -93,10 +93,12 @@ bool OggLength(const std::string& d, float& out, std::string& why) {
     why = "sample rate 0";
     return false;
   }
-  for (size_t pos = d.rfind("OggS"); pos != std::string::npos && pos > 0; pos = d.rfind("OggS", pos - 1)) {
+  for (size_t pos = d.rfind("OggS"); pos != std::string::npos && pos > 0;
+       pos = d.rfind("OggS", pos - 1)) {
     if (pos + 27 > d.size() || d[pos + 4] != 0) continue;  // not a page header
     int64_t granule = 0;
-    for (int i = 7; i >= 0; --i) granule = (granule << 8) | static_cast<unsigned char>(d[pos + 6 + i]);
+    for (int i = 7; i >= 0; --i)
+      granule = (granule << 8) | static_cast<unsigned char>(d[pos + 6 + i]);
     if (granule < 0) continue;  // a page on which no packet ends
     out = static_cast<float>(std::max(0.0, (static_cast<double>(granule) - preskip) / rate));
     return true;
@@ -128,7 +130,8 @@ ClipEntry& Clip(const std::string& path) {
   auto it = s.clips.find(path);
   if (it != s.clips.end()) return it->second;
   ClipEntry& e = s.clips[path];
-  const auto file = Resources::IsSafeName(path) ? Resources::Find(path, {".ogg", ".wav"}) : std::nullopt;
+  const auto file =
+      Resources::IsSafeName(path) ? Resources::Find(path, {".ogg", ".wav"}) : std::nullopt;
   if (!file) {
     Log::Warn("Audio", "no sound named \"" + path + "\"");
     return e;
@@ -285,8 +288,9 @@ void StopVoices(const AudioSource* owner) {
   auto& vs = S().voices;
   for (auto& v : vs)
     if (v.owner.get() == owner) Silence(v);
-  vs.erase(std::remove_if(vs.begin(), vs.end(), [&](const Voice& v) { return v.owner.get() == owner; }),
-           vs.end());
+  vs.erase(
+      std::remove_if(vs.begin(), vs.end(), [&](const Voice& v) { return v.owner.get() == owner; }),
+      vs.end());
 }
 
 void PauseVoices(const AudioSource* owner, bool paused) {
@@ -345,7 +349,8 @@ bool Open(bool device) {
   }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Warn("Audio", std::string("cannot open the mixer (") + Mix_GetError() + "); playing silently");
+    Log::Warn("Audio",
+              std::string("cannot open the mixer (") + Mix_GetError() + "); playing silently");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -367,10 +372,16 @@ void Close() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool HasDevice() { return DeviceLive(); }
+bool HasDevice() {
+  return DeviceLive();
+}
 
-float ClipLength(const AudioClip& clip) { return clip ? Clip(clip.path).length : 0.f; }
-bool ClipReadable(const AudioClip& clip) { return clip && Clip(clip.path).ok; }
+float ClipLength(const AudioClip& clip) {
+  return clip ? Clip(clip.path).length : 0.f;
+}
+bool ClipReadable(const AudioClip& clip) {
+  return clip && Clip(clip.path).ok;
+}
 
 void ClearCache() {
   Service& s = S();
@@ -387,7 +398,9 @@ int VoiceCount() {
   return n;
 }
 
-int PlayingChannels() { return DeviceLive() ? Mix_Playing(-1) : 0; }
+int PlayingChannels() {
+  return DeviceLive() ? Mix_Playing(-1) : 0;
+}
 
 void Update() {
   DeviceLive();

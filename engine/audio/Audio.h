@@ -15,14 +15,14 @@ namespace brimble::Audio {
 // open is not an error for the game: it logs a warning and carries on silently. Returns whether
 // sound now goes to a device. Sounds already playing carry on silently or audibly from here.
 bool Open(bool device);
-void Close();     // back to silent; clips decoded for the device are freed
+void Close();  // back to silent; clips decoded for the device are freed
 bool HasDevice();
 
 // Length of a clip in seconds, read from the file (no device needed); 0 for an empty clip and
 // for a missing or unreadable file, which logs one warning naming it.
 float ClipLength(const AudioClip& clip);
 bool ClipReadable(const AudioClip& clip);  // the file exists and its length could be read
-void ClearCache();                          // forgets every clip (for tests and asset reloads)
+void ClearCache();                         // forgets every clip (for tests and asset reloads)
 
 int VoiceCount();       // sounds playing or paused, one-shots included (tests, debug overlay)
 int PlayingChannels();  // mixer channels sounding right now; 0 without a device

@@ -15,8 +15,8 @@ struct VoiceState {
   bool exists = false;
   bool playing = false;  // sounding: not paused, not finished
   bool paused = false;
-  double time = 0;       // seconds into the clip
-  int channel = -1;      // mixer channel, -1 when silent
+  double time = 0;   // seconds into the clip
+  int channel = -1;  // mixer channel, -1 when silent
 };
 
 // Starts `clip` for `owner`; returns a voice id (0 when the clip is empty or unreadable).

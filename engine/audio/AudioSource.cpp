@@ -29,7 +29,9 @@ const TypeRegistration<AudioSource> reg("AudioSource", [](auto& t) {
 
 }  // namespace
 
-AudioSource::~AudioSource() { audio_detail::StopVoices(this); }
+AudioSource::~AudioSource() {
+  audio_detail::StopVoices(this);
+}
 
 // Sounds belong to live, active sources: a template or a hidden object plays nothing.
 static bool CanPlay(const AudioSource& s) {
@@ -52,8 +54,12 @@ void AudioSource::Stop() {
   main_ = 0;
 }
 
-void AudioSource::Pause() { audio_detail::PauseVoices(this, true); }
-void AudioSource::UnPause() { audio_detail::PauseVoices(this, false); }
+void AudioSource::Pause() {
+  audio_detail::PauseVoices(this, true);
+}
+void AudioSource::UnPause() {
+  audio_detail::PauseVoices(this, false);
+}
 
 void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
   if (!CanPlay(*this)) {
@@ -64,12 +70,24 @@ void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
   audio_detail::StartVoice(this, c, false, volumeScale, false);
 }
 
-bool AudioSource::IsPlaying() const { return audio_detail::State(main_).playing; }
-bool AudioSource::IsPaused() const { return audio_detail::State(main_).paused; }
-float AudioSource::Time() const { return static_cast<float>(audio_detail::State(main_).time); }
-float AudioSource::Length() const { return Audio::ClipLength(clip); }
-int AudioSource::VoiceCount() const { return audio_detail::CountVoices(this); }
-int AudioSource::MixerVolume() const { return audio_detail::MixerVolume(main_); }
+bool AudioSource::IsPlaying() const {
+  return audio_detail::State(main_).playing;
+}
+bool AudioSource::IsPaused() const {
+  return audio_detail::State(main_).paused;
+}
+float AudioSource::Time() const {
+  return static_cast<float>(audio_detail::State(main_).time);
+}
+float AudioSource::Length() const {
+  return Audio::ClipLength(clip);
+}
+int AudioSource::VoiceCount() const {
+  return audio_detail::CountVoices(this);
+}
+int AudioSource::MixerVolume() const {
+  return audio_detail::MixerVolume(main_);
+}
 
 void AudioSource::SetVolume(float v) {
   volume = std::clamp(v, 0.f, 1.f);
@@ -85,7 +103,11 @@ void AudioSource::OnEnable() {
   if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
+void AudioSource::OnDestroy() {
+  Stop();
+}
 
 }  // namespace brimble

@@ -21,19 +21,19 @@ class AudioSource : public Component {
 
   ~AudioSource() override;
 
-  void Play();                 // (re)starts `clip` from its beginning
-  void Stop();                 // stops the clip and every one-shot; Time() goes back to 0
-  void Pause();                // holds the clip and one-shots where they are
+  void Play();   // (re)starts `clip` from its beginning
+  void Stop();   // stops the clip and every one-shot; Time() goes back to 0
+  void Pause();  // holds the clip and one-shots where they are
   void UnPause();
   void PlayOneShot(const AudioClip& c, float volumeScale = 1);  // overlaps whatever plays
-  bool IsPlaying() const;      // the main clip is sounding (not paused, not finished)
+  bool IsPlaying() const;  // the main clip is sounding (not paused, not finished)
   bool IsPaused() const;
   // Playback position of the main clip in seconds. After a clip that does not loop has played
   // out it reads the clip's length exactly until the next Play or Stop.
   float Time() const;
-  float Length() const;        // length of `clip` in seconds
-  int VoiceCount() const;      // main clip and one-shots still going
-  void SetVolume(float v);     // applies at once to everything this source plays
+  float Length() const;     // length of `clip` in seconds
+  int VoiceCount() const;   // main clip and one-shots still going
+  void SetVolume(float v);  // applies at once to everything this source plays
   void SetMute(bool on);
   void SetClip(AudioClip c) { clip = std::move(c); }
   float EffectiveVolume() const { return mute ? 0.f : volume; }

@@ -23,18 +23,18 @@ struct PathData {
   std::vector<Vec3> points;  // waypoints; the start point is put in front when the tween starts
   int resolution = 10;
   bool face = false;
-  std::vector<float> cum;    // arc length at each sample, resolution samples per segment
+  std::vector<float> cum;  // arc length at each sample, resolution samples per segment
 };
 
 struct SeqItem {
   enum class Kind : uint8_t { Append, Join, Insert, Interval, Callback, InsertCallback } kind;
-  TweenHandle tween;          // Append, Join, Insert
-  float value = 0;            // Insert / InsertCallback time, Interval length
-  std::function<void()> fn;   // Callback
+  TweenHandle tween;         // Append, Join, Insert
+  float value = 0;           // Insert / InsertCallback time, Interval length
+  std::function<void()> fn;  // Callback
   // Layout, fixed when the sequence starts.
   double start = 0;
   double span = 0;
-  bool fired = false;         // callback fired in the current pass
+  bool fired = false;  // callback fired in the current pass
 };
 
 struct SeqData {
@@ -195,15 +195,25 @@ void LayOut(Rec& r) {
       if (std::isinf(span)) span = child->delay + CycleLength(*child);  // one cycle in a sequence
     }
     switch (item.kind) {
-      case SeqItem::Kind::Append: item.start = end; break;
-      case SeqItem::Kind::Join: item.start = lastStart; break;
-      case SeqItem::Kind::Insert: item.start = std::max(0.f, item.value); break;
+      case SeqItem::Kind::Append:
+        item.start = end;
+        break;
+      case SeqItem::Kind::Join:
+        item.start = lastStart;
+        break;
+      case SeqItem::Kind::Insert:
+        item.start = std::max(0.f, item.value);
+        break;
       case SeqItem::Kind::Interval:
         item.start = end;
         span = std::max(0.f, item.value);
         break;
-      case SeqItem::Kind::Callback: item.start = end; break;
-      case SeqItem::Kind::InsertCallback: item.start = std::max(0.f, item.value); break;
+      case SeqItem::Kind::Callback:
+        item.start = end;
+        break;
+      case SeqItem::Kind::InsertCallback:
+        item.start = std::max(0.f, item.value);
+        break;
     }
     item.span = span;
     lastStart = item.start;
@@ -298,7 +308,8 @@ bool Render(uint32_t index, double t, bool forward) {
     RenderTimeline(index, wasBackward ? 0 : cyc, !wasBackward);
     Rec& again = p.recs[index];
     if (again.state != Rec::State::Live || !again.seq) return false;
-    if (again.loopType == LoopType::Restart) RewindTimeline(index);
+    if (again.loopType == LoopType::Restart)
+      RewindTimeline(index);
     else
       for (auto& item : again.seq->items) item.fired = false;
   }
@@ -307,9 +318,10 @@ bool Render(uint32_t index, double t, bool forward) {
   rr.seq->cycle = cycle;
   double frac = cyc <= 0 ? 1.0 : within / cyc;
   if (backward) frac = 1 - frac;
-  const double mapped = static_cast<double>(Evaluate(
-                            rr.ease == Ease::Default ? Ease::Linear : rr.ease,
-                            static_cast<float>(frac))) * cyc;
+  const double mapped =
+      static_cast<double>(
+          Evaluate(rr.ease == Ease::Default ? Ease::Linear : rr.ease, static_cast<float>(frac))) *
+      cyc;
   rr.seq->local = mapped;
   RenderTimeline(index, mapped, forward && !backward);
   return done;
@@ -318,15 +330,23 @@ bool Render(uint32_t index, double t, bool forward) {
 //-----------------------------------------------------------------------------
 // Kinds: transforms, paths, values
 //-----------------------------------------------------------------------------
-SceneObject* Obj(Entity* e) { return static_cast<SceneObject*>(e); }
-Vec3 V(const float* f) { return {f[0], f[1], f[2]}; }
+SceneObject* Obj(Entity* e) {
+  return static_cast<SceneObject*>(e);
+}
+Vec3 V(const float* f) {
+  return {f[0], f[1], f[2]};
+}
 void Put(float* f, Vec3 v) {
   f[0] = v.x;
   f[1] = v.y;
   f[2] = v.z;
 }
-Vec3 LerpV(const Rec& r, float e) { return Lerp(V(r.from), V(r.to), e); }
-float Lerp1(const Rec& r, float e) { return Lerp(r.from[0], r.to[0], e); }
+Vec3 LerpV(const Rec& r, float e) {
+  return Lerp(V(r.from), V(r.to), e);
+}
+float Lerp1(const Rec& r, float e) {
+  return Lerp(r.from[0], r.to[0], e);
+}
 
 const KindOps kMove{[](Rec& r, Entity* t) { Put(r.from, Obj(t)->WorldPosition()); },
                     [](Rec& r, Entity* t, float e) { Obj(t)->SetWorldPosition(LerpV(r, e)); }};
@@ -368,29 +388,31 @@ float ShortestDelta(float from, float to) {
 }
 // from[] keeps the start angles, to[] the requested end angles; the delta is worked out when the
 // tween starts so that it goes the short way from wherever the object then is.
-const KindOps kRotate{
-    [](Rec& r, Entity* t) { Put(r.from, Obj(t)->LocalEuler()); },
-    [](Rec& r, Entity* t, float e) {
-      if (e == 1) {  // land on the angles asked for, not on an equivalent one
-        Obj(t)->SetLocalEuler(V(r.to));
-        return;
-      }
-      Vec3 v;
-      float* out[3] = {&v.x, &v.y, &v.z};
-      for (int i = 0; i < 3; ++i) *out[i] = r.from[i] + ShortestDelta(r.from[i], r.to[i]) * e;
-      Obj(t)->SetLocalEuler(v);
-    }};
+const KindOps kRotate{[](Rec& r, Entity* t) { Put(r.from, Obj(t)->LocalEuler()); },
+                      [](Rec& r, Entity* t, float e) {
+                        if (e == 1) {  // land on the angles asked for, not on an equivalent one
+                          Obj(t)->SetLocalEuler(V(r.to));
+                          return;
+                        }
+                        Vec3 v;
+                        float* out[3] = {&v.x, &v.y, &v.z};
+                        for (int i = 0; i < 3; ++i)
+                          *out[i] = r.from[i] + ShortestDelta(r.from[i], r.to[i]) * e;
+                        Obj(t)->SetLocalEuler(v);
+                      }};
 
 // Uniform Catmull-Rom through p1..p2 with neighbours p0 and p3.
 Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
   const float t2 = t * t, t3 = t2 * t;
   return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
-          (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
+          (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+         0.5f;
 }
 Vec3 CatmullRomTangent(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
   const float t2 = t * t;
   return ((p2 - p0) + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * (2 * t) +
-          (p1 * 3 - p0 - p2 * 3 + p3) * (3 * t2)) * 0.5f;
+          (p1 * 3 - p0 - p2 * 3 + p3) * (3 * t2)) *
+         0.5f;
 }
 
 // Point (or tangent) at spline parameter u in 0..segments. The ends are mirrored so that the
@@ -443,35 +465,35 @@ float ParamAt(const PathData& d, float dist) {
   return u;
 }
 
-const KindOps kPath{
-    [](Rec& r, Entity* t) {
-      PathData& d = *r.path;
-      d.points.insert(d.points.begin(), Obj(t)->WorldPosition());
-      d.cum.assign(1, 0.f);
-      const int samples = (static_cast<int>(d.points.size()) - 1) * d.resolution;
-      const float step = 1.f / static_cast<float>(d.resolution);
-      for (int k = 0; k < samples; ++k)
-        d.cum.push_back(d.cum.back() + ArcLength(d, static_cast<float>(k) * step,
-                                                 static_cast<float>(k + 1) * step));
-    },
-    [](Rec& r, Entity* t, float e) {
-      const PathData& d = *r.path;
-      SceneObject* o = Obj(t);
-      if (d.points.size() < 2) return;
-      const float total = d.cum.back();
-      const float u = total <= 0 ? static_cast<float>(d.points.size() - 1)
-                                 : ParamAt(d, std::clamp(e, 0.f, 1.f) * total);
-      Vec3 pos = e >= 1 ? d.points.back() : PathEval(d, u, false);
-      // Ease kinds that overshoot ask for points past the ends: carry on along the end tangent.
-      if ((e < 0 || e > 1) && total > 0) {
-        const Vec3 tan = PathEval(d, u, true);
-        const float len = tan.Length();
-        const float beyond = (e < 0 ? e : e - 1) * total;
-        if (len > 1e-6f) pos = pos + tan * (beyond / len);
-      }
-      o->SetWorldPosition(pos);
-      if (d.face) FaceAlong(o, PathEval(d, u, true));
-    }};
+const KindOps kPath{[](Rec& r, Entity* t) {
+                      PathData& d = *r.path;
+                      d.points.insert(d.points.begin(), Obj(t)->WorldPosition());
+                      d.cum.assign(1, 0.f);
+                      const int samples = (static_cast<int>(d.points.size()) - 1) * d.resolution;
+                      const float step = 1.f / static_cast<float>(d.resolution);
+                      for (int k = 0; k < samples; ++k)
+                        d.cum.push_back(d.cum.back() + ArcLength(d, static_cast<float>(k) * step,
+                                                                 static_cast<float>(k + 1) * step));
+                    },
+                    [](Rec& r, Entity* t, float e) {
+                      const PathData& d = *r.path;
+                      SceneObject* o = Obj(t);
+                      if (d.points.size() < 2) return;
+                      const float total = d.cum.back();
+                      const float u = total <= 0 ? static_cast<float>(d.points.size() - 1)
+                                                 : ParamAt(d, std::clamp(e, 0.f, 1.f) * total);
+                      Vec3 pos = e >= 1 ? d.points.back() : PathEval(d, u, false);
+                      // Ease kinds that overshoot ask for points past the ends: carry on along the
+                      // end tangent.
+                      if ((e < 0 || e > 1) && total > 0) {
+                        const Vec3 tan = PathEval(d, u, true);
+                        const float len = tan.Length();
+                        const float beyond = (e < 0 ? e : e - 1) * total;
+                        if (len > 1e-6f) pos = pos + tan * (beyond / len);
+                      }
+                      o->SetWorldPosition(pos);
+                      if (d.face) FaceAlong(o, PathEval(d, u, true));
+                    }};
 
 const KindOps kFloat{[](Rec&, Entity*) {},
                      [](Rec& r, Entity*, float e) {
@@ -494,7 +516,9 @@ TweenHandle MakeAxisTween(const KindOps& ops, SceneObject* o, float to, float se
 //-----------------------------------------------------------------------------
 // Records
 //-----------------------------------------------------------------------------
-Rec* Resolve(TweenHandle h) { return RecAt(TweenAccess::Index(h), TweenAccess::Gen(h)); }
+Rec* Resolve(TweenHandle h) {
+  return RecAt(TweenAccess::Index(h), TweenAccess::Gen(h));
+}
 
 TweenHandle Create(const KindOps* ops, Entity* target, const float* to, int count, float seconds) {
   if (!target) return {};
@@ -627,10 +651,14 @@ TweenHandle& TweenHandle::SetLink(const Entity* owner) {
 }
 void TweenHandle::Kill(bool complete) {
   if (!Resolve(*this)) return;
-  if (complete) CompleteRecord(index_);
-  else KillRecord(index_);
+  if (complete)
+    CompleteRecord(index_);
+  else
+    KillRecord(index_);
 }
-bool TweenHandle::IsActive() const { return Resolve(*this) != nullptr; }
+bool TweenHandle::IsActive() const {
+  return Resolve(*this) != nullptr;
+}
 float TweenHandle::Elapsed() const {
   const Rec* r = Resolve(*this);
   return r ? static_cast<float>(r->elapsed) : 0.f;
@@ -691,7 +719,9 @@ Sequence& Sequence::SetLink(const Entity* owner) {
   handle_.SetLink(owner);
   return *this;
 }
-void Sequence::Kill(bool complete) { handle_.Kill(complete); }
+void Sequence::Kill(bool complete) {
+  handle_.Kill(complete);
+}
 
 //-----------------------------------------------------------------------------
 // Starting tweens

@@ -35,6 +35,7 @@ class Image;
 // [SECTION] easing
 //-----------------------------------------------------------------------------
 // Scene files name these with the same words ("Linear", "OutQuad", "OutBack" ...).
+// clang-format off
 enum class Ease {
   Default,  // the service's own setting: OutQuad
   Linear,
@@ -49,6 +50,7 @@ enum class Ease {
   InElastic, OutElastic, InOutElastic,
   InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
 bool EaseFromName(std::string_view name, Ease& out);  // false (out unchanged) for an unknown name
@@ -69,12 +71,12 @@ enum class LoopType {
 class TweenHandle {
  public:
   TweenHandle() = default;
-  TweenHandle& SetEase(Ease e);              // Default keeps the service's default
-  TweenHandle& SetDelay(float seconds);      // wait before starting (once, not per loop)
+  TweenHandle& SetEase(Ease e);          // Default keeps the service's default
+  TweenHandle& SetDelay(float seconds);  // wait before starting (once, not per loop)
   TweenHandle& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1: endless; 1: once
   TweenHandle& OnComplete(std::function<void()> fn);  // after the final value; replaces earlier
-  TweenHandle& SetUnscaled(bool on = true);  // advance with real time, ignoring Time::timeScale
-  TweenHandle& SetLink(const Entity* owner); // also die when `owner` dies (for callbacks' sake)
+  TweenHandle& SetUnscaled(bool on = true);   // advance with real time, ignoring Time::timeScale
+  TweenHandle& SetLink(const Entity* owner);  // also die when `owner` dies (for callbacks' sake)
   void Kill(bool complete = false);  // complete: jump to the end value and run OnComplete first
   bool IsActive() const;             // alive: waiting for its delay or running
   float Elapsed() const;             // seconds since it was started, delay included; 0 if dead
@@ -99,8 +101,8 @@ class TweenHandle {
 class Sequence {
  public:
   Sequence() = default;
-  Sequence& Append(TweenHandle t);               // after everything so far
-  Sequence& Join(TweenHandle t);                 // at the start of the item added last
+  Sequence& Append(TweenHandle t);  // after everything so far
+  Sequence& Join(TweenHandle t);    // at the start of the item added last
   Sequence& Insert(float atSeconds, TweenHandle t);
   Sequence& AppendInterval(float seconds);
   Sequence& AppendCallback(std::function<void()> fn);
@@ -114,7 +116,7 @@ class Sequence {
   void Kill(bool complete = false);
   bool IsActive() const { return handle_.IsActive(); }
   float Duration() const { return handle_.Duration(); }
-  TweenHandle Handle() const { return handle_; }  // to nest it in another sequence
+  TweenHandle Handle() const { return handle_; }    // to nest it in another sequence
   operator TweenHandle() const { return handle_; }  // NOLINT: a sequence is a tween
 
  private:
@@ -128,20 +130,20 @@ class Sequence {
 // Positions are in world units, anchored positions in UI units, angles in degrees, durations in
 // seconds. A null target gives a dead handle.
 namespace Tween {
-TweenHandle Move(SceneObject* o, Vec3 world, float seconds);        // world position
-TweenHandle MoveX(SceneObject* o, float worldX, float seconds);     // one axis; others untouched
+TweenHandle Move(SceneObject* o, Vec3 world, float seconds);     // world position
+TweenHandle MoveX(SceneObject* o, float worldX, float seconds);  // one axis; others untouched
 TweenHandle MoveY(SceneObject* o, float worldY, float seconds);
-TweenHandle LocalMove(SceneObject* o, Vec3 local, float seconds);   // local position
+TweenHandle LocalMove(SceneObject* o, Vec3 local, float seconds);  // local position
 TweenHandle LocalMoveX(SceneObject* o, float localX, float seconds);
 TweenHandle LocalMoveY(SceneObject* o, float localY, float seconds);
-TweenHandle AnchorPos(UiRect* r, Vec2 anchored, float seconds);     // anchored position
+TweenHandle AnchorPos(UiRect* r, Vec2 anchored, float seconds);  // anchored position
 TweenHandle AnchorPosX(UiRect* r, float x, float seconds);
 TweenHandle AnchorPosY(UiRect* r, float y, float seconds);
-TweenHandle Scale(SceneObject* o, Vec3 scale, float seconds);       // local scale
+TweenHandle Scale(SceneObject* o, Vec3 scale, float seconds);  // local scale
 TweenHandle Scale(SceneObject* o, float uniform, float seconds);
-TweenHandle LocalRotate(SceneObject* o, Vec3 euler, float seconds); // each axis the shortest way
-TweenHandle Color(Graphic* g, brimble::Color c, float seconds);     // all four channels
-TweenHandle Fade(Graphic* g, float alpha, float seconds);           // alpha only
+TweenHandle LocalRotate(SceneObject* o, Vec3 euler, float seconds);  // each axis the shortest way
+TweenHandle Color(Graphic* g, brimble::Color c, float seconds);      // all four channels
+TweenHandle Fade(Graphic* g, float alpha, float seconds);            // alpha only
 TweenHandle FillAmount(Image* i, float fill, float seconds);
 // Moves the object's world position along a Catmull-Rom spline from where it stands (when the
 // tween starts) through `points`, at an even speed along the curve (the ease shapes it in

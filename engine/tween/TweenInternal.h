@@ -27,15 +27,15 @@ struct Rec {
   bool started = false;     // start value captured
   bool inSequence = false;  // driven by a sequence, not by Update
   bool unscaled = false;
-  bool donePass = false;    // inside a sequence: completed in the current pass
-  bool hasTarget = false;   // dies with target/object
+  bool donePass = false;   // inside a sequence: completed in the current pass
+  bool hasTarget = false;  // dies with target/object
   bool hasLink = false;
   Ease ease = Ease::Default;
   LoopType loopType = LoopType::Restart;
   int loops = 1;
   float duration = 0;
   float delay = 0;
-  double elapsed = 0;       // seconds since creation, delay included (double: endless loops)
+  double elapsed = 0;           // seconds since creation, delay included (double: endless loops)
   long long createdFrame = -1;  // frame it was made in, when made inside a frame
   const KindOps* ops = nullptr;
   Ref<Entity> target;

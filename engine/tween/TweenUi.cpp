@@ -13,10 +13,18 @@ using tween_detail::Rec;
 
 namespace {
 
-UiRect* R(Entity* e) { return static_cast<UiRect*>(e); }
-Graphic* G(Entity* e) { return static_cast<Graphic*>(e); }
-Image* I(Entity* e) { return static_cast<Image*>(e); }
-float L(const Rec& r, int i, float e) { return Lerp(r.from[i], r.to[i], e); }
+UiRect* R(Entity* e) {
+  return static_cast<UiRect*>(e);
+}
+Graphic* G(Entity* e) {
+  return static_cast<Graphic*>(e);
+}
+Image* I(Entity* e) {
+  return static_cast<Image*>(e);
+}
+float L(const Rec& r, int i, float e) {
+  return Lerp(r.from[i], r.to[i], e);
+}
 
 const KindOps kAnchor{[](Rec& r, Entity* t) {
                         const Vec2 p = R(t)->AnchoredPosition();
@@ -66,13 +74,19 @@ TweenHandle AnchorPos(UiRect* r, Vec2 anchored, float seconds) {
   const float v[2] = {anchored.x, anchored.y};
   return Create(&kAnchor, r, v, 2, seconds);
 }
-TweenHandle AnchorPosX(UiRect* r, float x, float seconds) { return Create(&kAnchorX, r, &x, 1, seconds); }
-TweenHandle AnchorPosY(UiRect* r, float y, float seconds) { return Create(&kAnchorY, r, &y, 1, seconds); }
+TweenHandle AnchorPosX(UiRect* r, float x, float seconds) {
+  return Create(&kAnchorX, r, &x, 1, seconds);
+}
+TweenHandle AnchorPosY(UiRect* r, float y, float seconds) {
+  return Create(&kAnchorY, r, &y, 1, seconds);
+}
 TweenHandle Color(Graphic* g, brimble::Color c, float seconds) {
   const float v[4] = {c.r, c.g, c.b, c.a};
   return Create(&kColor, g, v, 4, seconds);
 }
-TweenHandle Fade(Graphic* g, float alpha, float seconds) { return Create(&kFade, g, &alpha, 1, seconds); }
+TweenHandle Fade(Graphic* g, float alpha, float seconds) {
+  return Create(&kFade, g, &alpha, 1, seconds);
+}
 TweenHandle FillAmount(Image* i, float fill, float seconds) {
   return Create(&kFill, i, &fill, 1, seconds);
 }

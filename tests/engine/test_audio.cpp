@@ -100,7 +100,8 @@ TEST_F(AudioTest, DamagedSoundFilesWarnAndPlayNothing) {
   for (const char* name : {"sounds/cut", "sounds/text", "sounds/empty"}) {
     EXPECT_FALSE(Audio::ClipReadable(AudioClip{name})) << name;
     bool named = false;
-    for (const auto& line : log.Lines()) named |= line.find(std::string("\"") + name + "\"") != std::string::npos;
+    for (const auto& line : log.Lines())
+      named |= line.find(std::string("\"") + name + "\"") != std::string::npos;
     EXPECT_TRUE(named) << name;
   }
   AudioSource* s = MakeSource(AudioClip{"sounds/cut"});
@@ -178,7 +179,7 @@ TEST_F(AudioTest, OneShotsOverlapEachOtherAndTheMainClip) {
   EXPECT_EQ(s->VoiceCount(), 2);  // music and coin
   EXPECT_TRUE(s->IsPlaying());
   EXPECT_NEAR(s->Time(), 0.2f, 1e-4f);  // one-shots never moved the main clip
-  s->Stop();  // stops one-shots too
+  s->Stop();                            // stops one-shots too
   EXPECT_EQ(s->VoiceCount(), 0);
 }
 
@@ -188,7 +189,9 @@ TEST_F(AudioTest, PlaysOnActivationFromTheSceneFileAndStopsWhenDeactivated) {
   ASSERT_TRUE(SceneFile::Parse(R"(<Scene>
       <Object name="BGM" active="false"><AudioSource clip="sounds/music" loop="true" volume="0.5"/></Object>
       <Object name="SFX"><AudioSource clip="sounds/click" playOnAwake="false" mute="true"/></Object>
-    </Scene>)", "inline", roots, error)) << error;
+    </Scene>)",
+                               "inline", roots, error))
+      << error;
   SceneObject* bgm = Scene::Get().Adopt(std::move(roots[0]));
   SceneObject* sfx = Scene::Get().Adopt(std::move(roots[1]));
   auto* music = bgm->GetComponent<AudioSource>();
@@ -207,7 +210,7 @@ TEST_F(AudioTest, PlaysOnActivationFromTheSceneFileAndStopsWhenDeactivated) {
   EXPECT_FALSE(music->IsPlaying());
   EXPECT_EQ(music->VoiceCount(), 0);
   Frames(5, 0.1f);
-  bgm->SetActive(true);   // back from the video: from the top
+  bgm->SetActive(true);  // back from the video: from the top
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_EQ(music->Time(), 0.f);
 

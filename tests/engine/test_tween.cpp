@@ -25,19 +25,19 @@ struct EaseCase {
 TEST(TweenEase, CurvesMatchTheirFormulasAtSamplePoints) {
   // Values worked out by hand from each curve's definition.
   const EaseCase cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},        {Ease::InQuad, 0.5f, 0.25f},
-      {Ease::OutQuad, 0.5f, 0.75f},        {Ease::OutQuad, 0.25f, 0.4375f},
-      {Ease::Default, 0.5f, 0.75f},        {Ease::InOutQuad, 0.25f, 0.125f},
-      {Ease::InOutQuad, 0.75f, 0.875f},    {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutCubic, 0.5f, 0.875f},      {Ease::InOutCubic, 0.25f, 0.0625f},
-      {Ease::InOutQuart, 0.25f, 0.03125f}, {Ease::OutQuart, 0.5f, 0.9375f},
-      {Ease::InOutQuint, 0.75f, 0.984375f},{Ease::InSine, 0.5f, 0.2928932f},
-      {Ease::OutSine, 0.5f, 0.7071068f},   {Ease::InOutSine, 0.25f, 0.1464466f},
-      {Ease::InExpo, 0.5f, 0.03125f},      {Ease::OutExpo, 0.5f, 0.96875f},
-      {Ease::InCirc, 0.5f, 0.1339746f},    {Ease::OutCirc, 0.5f, 0.8660254f},
-      {Ease::InBack, 0.5f, -0.0876975f},   {Ease::OutBack, 0.5f, 1.0876975f},
-      {Ease::OutElastic, 0.5f, 1.015625f}, {Ease::OutBounce, 0.5f, 0.765625f},
-      {Ease::InBounce, 0.5f, 0.234375f},   {Ease::OutBounce, 0.2f, 0.3025f},
+      {Ease::Linear, 0.25f, 0.25f},         {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},         {Ease::OutQuad, 0.25f, 0.4375f},
+      {Ease::Default, 0.5f, 0.75f},         {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutQuad, 0.75f, 0.875f},     {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},       {Ease::InOutCubic, 0.25f, 0.0625f},
+      {Ease::InOutQuart, 0.25f, 0.03125f},  {Ease::OutQuart, 0.5f, 0.9375f},
+      {Ease::InOutQuint, 0.75f, 0.984375f}, {Ease::InSine, 0.5f, 0.2928932f},
+      {Ease::OutSine, 0.5f, 0.7071068f},    {Ease::InOutSine, 0.25f, 0.1464466f},
+      {Ease::InExpo, 0.5f, 0.03125f},       {Ease::OutExpo, 0.5f, 0.96875f},
+      {Ease::InCirc, 0.5f, 0.1339746f},     {Ease::OutCirc, 0.5f, 0.8660254f},
+      {Ease::InBack, 0.5f, -0.0876975f},    {Ease::OutBack, 0.5f, 1.0876975f},
+      {Ease::OutElastic, 0.5f, 1.015625f},  {Ease::OutBounce, 0.5f, 0.765625f},
+      {Ease::InBounce, 0.5f, 0.234375f},    {Ease::OutBounce, 0.2f, 0.3025f},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f) << EaseName(c.ease) << " at " << c.t;
@@ -58,17 +58,22 @@ TEST(TweenEase, EveryCurveHitsItsEndsAndInOutFormsAreSymmetric) {
   }
   // Out is In mirrored; InOut is point-symmetric about (0.5, 0.5).
   const Ease triples[][3] = {
-      {Ease::InSine, Ease::OutSine, Ease::InOutSine},       {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
-      {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},    {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
-      {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},    {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
-      {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},       {Ease::InBack, Ease::OutBack, Ease::InOutBack},
+      {Ease::InSine, Ease::OutSine, Ease::InOutSine},
+      {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+      {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
+      {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+      {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},
+      {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+      {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},
+      {Ease::InBack, Ease::OutBack, Ease::InOutBack},
       {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
       {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
   };
   for (const auto& tri : triples)
     for (float t : {0.1f, 0.3f, 0.45f, 0.7f}) {
       EXPECT_NEAR(Evaluate(tri[1], t), 1 - Evaluate(tri[0], 1 - t), 1e-4f) << EaseName(tri[1]) << t;
-      EXPECT_NEAR(Evaluate(tri[2], t) + Evaluate(tri[2], 1 - t), 1.f, 1e-4f) << EaseName(tri[2]) << t;
+      EXPECT_NEAR(Evaluate(tri[2], t) + Evaluate(tri[2], 1 - t), 1.f, 1e-4f)
+          << EaseName(tri[2]) << t;
     }
 }
 
@@ -310,8 +315,8 @@ TEST_F(TweenTest, SequenceRefusesATweenThatAlreadyRunsOrBelongsElsewhere) {
   TweenHandle t = Tween::LocalMoveY(a, 1.f, 1.f);
   s.Append(running);  // refused: it keeps running on its own
   s2.Append(t);
-  s.Append(t);        // refused: already in s2
-  s.Append(s);        // refused: itself
+  s.Append(t);  // refused: already in s2
+  s.Append(s);  // refused: itself
   EXPECT_FLOAT_EQ(s.Duration(), 0.f);
   EXPECT_FLOAT_EQ(s2.Duration(), 1.f);
   Frames(1, 0.25f);
@@ -331,7 +336,8 @@ TEST_F(TweenTest, KillStopsWhereItIsAndKillCompleteJumpsToTheEnd) {
   EXPECT_FLOAT_EQ(a->LocalPosition().x, 1.f);
   EXPECT_EQ(done, 0);
 
-  TweenHandle k = Tween::LocalMoveX(a, 9.f, 1.f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++done; });
+  TweenHandle k =
+      Tween::LocalMoveX(a, 9.f, 1.f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++done; });
   Frames(1, 0.25f);
   k.Kill(true);  // an endless tween completes on its forward end
   EXPECT_FLOAT_EQ(a->LocalPosition().x, 9.f);
@@ -341,7 +347,9 @@ TEST_F(TweenTest, KillStopsWhereItIsAndKillCompleteJumpsToTheEnd) {
   // A sequence completed by hand runs its remaining callbacks and lands every step.
   int cb = 0;
   Sequence s = Tween::NewSequence();
-  s.Append(Tween::LocalMoveY(a, 2.f, 1.f)).AppendCallback([&] { ++cb; }).Append(Tween::Scale(a, 0.f, 1.f));
+  s.Append(Tween::LocalMoveY(a, 2.f, 1.f))
+      .AppendCallback([&] { ++cb; })
+      .Append(Tween::Scale(a, 0.f, 1.f));
   s.Kill(true);
   EXPECT_EQ(cb, 1);
   EXPECT_FLOAT_EQ(a->LocalPosition().y, 2.f);
@@ -372,7 +380,7 @@ TEST_F(TweenTest, KillByTargetTakesTheTweensOfTheObjectItsComponentsAndItsSequen
   EXPECT_EQ(a->LocalScale(), scale);
   EXPECT_EQ(value, seen);
   EXPECT_TRUE(other.IsActive());
-  EXPECT_TRUE(s.IsActive());  // linked to B: the timeline runs on without the killed step
+  EXPECT_TRUE(s.IsActive());     // linked to B: the timeline runs on without the killed step
   EXPECT_EQ(Tween::Kill(b), 2);  // B's own tween and the sequence it owns
   EXPECT_FALSE(s.IsActive());
 }
@@ -491,7 +499,8 @@ TEST_F(TweenTest, PathPassesThroughEveryPointAtAnEvenPaceAndFacesAlongIt) {
   for (int i = 0; i < 1000; ++i) {
     Scene::Get().Frame(dt);
     const Vec3 p = a->WorldPosition();
-    for (size_t k = 0; k < pts.size(); ++k) closest[k] = std::min(closest[k], Vec3::Distance(p, pts[k]));
+    for (size_t k = 0; k < pts.size(); ++k)
+      closest[k] = std::min(closest[k], Vec3::Distance(p, pts[k]));
     const Vec3 d = p - prev;
     steps.push_back(d.Length());
     if (d.xy().Length() > 1e-4f && i < 999) {
@@ -558,7 +567,8 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {
 
 TEST_F(TweenTest, AValueTweenFeedsItsSetterAndManyHandlesStayDistinct) {
   float value = -1;
-  TweenHandle f = Tween::Float(nullptr, 10, 20, 1.f, [&](float v) { value = v; }).SetEase(Ease::Linear);
+  TweenHandle f =
+      Tween::Float(nullptr, 10, 20, 1.f, [&](float v) { value = v; }).SetEase(Ease::Linear);
   Frames(2, 0.25f);
   EXPECT_FLOAT_EQ(value, 15.f);
   f.Kill();
