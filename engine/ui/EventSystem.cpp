@@ -170,6 +170,9 @@ void EventSystem::Process() {
           d.pointerPress.Reset();
         }
         d.eligibleForClick = false;
+        // The first drag step covers the whole way from the press, so what is dragged stays
+        // under the finger rather than lagging by the threshold.
+        d.delta = t.position - d.pressPosition;
       }
       if (d.dragging && (d.delta.x != 0 || d.delta.y != 0))
         Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(d); });
