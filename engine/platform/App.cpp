@@ -304,13 +304,13 @@ void FillRect(SDL_Renderer* r, int x, int y, int w, int h, SDL_Color c) {
   SDL_RenderFillRect(r, &rect);
 }
 
-// A small phone outline in the lower right, turned as the desktop keys tilt it, so the player
+// A small phone outline at the right edge, turned as the desktop keys tilt it, so the player
 // sees what the arrow keys and S are doing.
 void DrawTiltBadge(SDL_Renderer* r, int w, int h) {
   auto& a = A();
   if (a.tilt.Upright() && !Input::Shaking()) return;
   const float unit = std::max(8.f, w / 30.f);
-  float cx = w - unit * 2.2f, cy = h - unit * 3.f;
+  float cx = w - unit * 1.6f, cy = h * 0.5f;  // the right edge's middle: clear of HUDs and banners
   if (Input::Shaking()) cx += ((Time::frameCount % 2) ? 1 : -1) * unit * 0.25f;
   // Roll turns the outline on screen; pitch squashes it, as a phone seen tipping away.
   const float roll = -a.tilt.Roll() * kDeg2Rad;
@@ -355,7 +355,7 @@ void DrawOverlays(SDL_Renderer* r) {
     SDL_RenderCopy(r, a.helpText, nullptr, &dst);
   } else if (a.hintText) {
     const int pw = a.hintW + pad, ph = a.hintH + pad / 2;
-    const int px = (w - pw) / 2, py = h - ph - pad;
+    const int px = (w - pw) / 2, py = pad;  // the top: banners and their ads sit at the bottom
     FillRect(r, px, py, pw, ph, {28, 32, 48, 200});
     const SDL_Rect dst{px + pad / 2, py + pad / 4, a.hintW, a.hintH};
     SDL_RenderCopy(r, a.hintText, nullptr, &dst);
