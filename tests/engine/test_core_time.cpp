@@ -90,11 +90,16 @@ TEST_F(Frames, RoutinesDieWithDeactivationAndDestruction) {
   obj->SetActive(true);
   Run(30);
   EXPECT_EQ(at.size(), before) << "a deactivated object's routines do not come back";
+  obj->SetActive(false);
   probe->StartRoutine(Ticker(&at, 0.1f, 100));
+  EXPECT_EQ(probe->RoutineCount(), 0u) << "a routine is never started on an inactive object";
+  obj->SetActive(true);
+  probe->StartRoutine(Ticker(&at, 0.1f, 100));
+  Ref<Probe> ref = probe;
   Scene::Get().Destroy(obj);
-  Run(30);  // under ASan: the coroutine frame is freed with its component, never resumed
+  EXPECT_FALSE(ref);
+  Run(30);  // under ASan: the coroutine frame went with its component and is never resumed
   EXPECT_EQ(at.size(), before);
-  probe->StartRoutine(Routine{});  // never started on an inactive or destroyed object
 }
 
 Routine StopsItself(Probe* p, int* resumed) {
