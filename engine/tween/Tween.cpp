@@ -318,10 +318,12 @@ bool Render(uint32_t index, double t, bool forward) {
   rr.seq->cycle = cycle;
   double frac = cyc <= 0 ? 1.0 : within / cyc;
   if (backward) frac = 1 - frac;
+  // Linear (the usual case) stays in double so steps land exactly on their start times.
+  const Ease seqEase = rr.ease == Ease::Default ? Ease::Linear : rr.ease;
   const double mapped =
-      static_cast<double>(
-          Evaluate(rr.ease == Ease::Default ? Ease::Linear : rr.ease, static_cast<float>(frac))) *
-      cyc;
+      seqEase == Ease::Linear
+          ? frac * cyc
+          : static_cast<double>(Evaluate(seqEase, static_cast<float>(frac))) * cyc;
   rr.seq->local = mapped;
   RenderTimeline(index, mapped, forward && !backward);
   return done;

@@ -249,6 +249,36 @@ TEST_F(TweenTest, SequenceAppendsJoinsWaitsAndCallsBackInTimelineOrder) {
   EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, InsertsDelaysAndNestedSequencesTakeTheirPlaceOnTheTimeline) {
+  SceneObject* a = Make("A");
+  SceneObject* b = Make("B");
+  std::vector<int> at;  // callback times in hundredths
+  auto mark = [&] { at.push_back(static_cast<int>(std::lround(Time::time * 100))); };
+  Sequence inner = Tween::NewSequence();
+  inner.Append(Tween::LocalMoveY(b, 1.f, 0.5f).SetEase(Ease::Linear)).AppendCallback(mark);
+  Sequence outer = Tween::NewSequence();
+  outer
+      .Append(Tween::LocalMoveX(a, 1.f, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f))  // 0 .. 0.75
+      .Append(inner)                                                     // 0.75 .. 1.25
+      .Insert(0.25f, Tween::Scale(b, 2.f, 0.25f).SetEase(Ease::Linear))  // 0.25 .. 0.5
+      .InsertCallback(0.5f, mark)
+      .OnComplete(mark);
+  EXPECT_FLOAT_EQ(outer.Duration(), 1.25f);
+  Frames(1, 0.25f);
+  EXPECT_EQ(a->LocalPosition().x, 0.f);  // still in its delay
+  EXPECT_EQ(b->LocalScale(), Vec3(1, 1, 1));
+  Frames(1, 0.25f);
+  EXPECT_FLOAT_EQ(a->LocalPosition().x, 0.5f);
+  EXPECT_EQ(b->LocalScale(), Vec3(2, 2, 2));
+  Frames(2, 0.25f);  // 1.0: the nested sequence is halfway
+  EXPECT_FLOAT_EQ(a->LocalPosition().x, 1.f);
+  EXPECT_FLOAT_EQ(b->LocalPosition().y, 0.5f);
+  Frames(1, 0.25f);
+  EXPECT_FLOAT_EQ(b->LocalPosition().y, 1.f);
+  EXPECT_EQ(at, (std::vector<int>{50, 125, 125}));
+  EXPECT_FALSE(inner.IsActive());
+}
+
 TEST_F(TweenTest, FourJoinedSwapsBringEveryObjectBackAndEndOnTime) {
   // Three objects shuffled by four steps of two joined moves each, as a level's cup shuffle does.
   SceneObject* o[3] = {Make("1"), Make("2"), Make("3")};
