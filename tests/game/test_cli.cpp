@@ -1,0 +1,166 @@
+// The brimble binary's command line: exit codes for every kind of outcome, one-line refusals, and
+// --dump-settings showing what a first run stored.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("brimble_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+    return dir_ / name;
+  }
+
+  // Runs the binary with `args` (already quoted where needed), headless drivers set.
+  Outcome Run(const std::string& args) {
+    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
+                            BRIMBLE_BINARY + "' " + args + " >'" + (dir_ / "out.txt").string() +
+                            "' 2>'" + (dir_ / "err.txt").string() + "'";
+    const int status = std::system(cmd.c_str());
+    Outcome o;
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = ReadAll(dir_ / "out.txt");
+    o.err = ReadAll(dir_ / "err.txt");
+    return o;
+  }
+
+  // A headless run on its own data folder.
+  std::string Headless(const std::string& data) {
+    return "--headless --screen 360x640 --clock 2026-03-02T10:00:00 --data-dir '" + (dir_ / data).string() + "' ";
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CliTest, BadOptionsAreRefusedInOneLineWithCode2) {
+  const struct {
+    const char* args;
+    const char* says;  // part of the one line
+  } cases[] = {
+      {"--bogus", "--bogus"},
+      {"extra-word", "extra-word"},
+      {"--screen 1080", "--screen"},
+      {"--screen 0x1920", "--screen"},
+      {"--screen axb", "--screen"},
+      {"--lang klingon", "--lang"},
+      {"--clock 2026-13-01T00:00:00", "--clock"},
+      {"--clock tomorrow", "--clock"},
+      {"--ads sometimes", "--ads"},
+      {"--frames 10", "--bench"},
+      {"--bench scenes/Main", "--frames"},
+      {"--bench scenes/Main --frames 0", "--frames"},
+      {"--tour --script x.txt", "--script"},
+      {"--data-dir", "--data-dir"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.code, 2) << c.args;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.args << ": " << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << ": " << o.err;
+    EXPECT_EQ(o.out, "") << c.args;
+  }
+}
+
+TEST_F(CliTest, HelpAndVersionExitWith0) {
+  Outcome o = Run("--help");
+  EXPECT_EQ(o.code, 0);
+  for (const char* opt : {"--headless", "--data-dir", "--lang", "--screen", "--clock", "--ads", "--script",
+                          "--dump-settings", "--tour", "--bench", "--frames"})
+    EXPECT_NE(o.out.find(opt), std::string::npos) << opt;
+  o = Run("--version");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out.rfind("brimble ", 0), 0u) << o.out;
+}
+
+TEST_F(CliTest, ScriptOutcomesGiveExitCodes) {
+  const fs::path pass = Write("pass.txt", "frames 2\nexpect visible StartPanel\nexpect hidden VictoryPanel\n");
+  const fs::path fail = Write("fail.txt", "expect visible VictoryPanel\nframes 1\n");
+  const fs::path missing = Write("missing.txt", "tap NoSuchButton\n");
+  const fs::path bad = Write("bad.txt", "frames 1\n\njump StartPanel\n");
+
+  Outcome o = Run(Headless("a") + "--script '" + pass.string() + "'");
+  EXPECT_EQ(o.code, 0) << o.err;
+
+  o = Run(Headless("b") + "--script '" + fail.string() + "'");
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.err.find(fail.string() + ":1: expected 'VictoryPanel' visible, found hidden"), std::string::npos) << o.err;
+
+  o = Run(Headless("c") + "--script '" + missing.string() + "'");
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.err.find(missing.string() + ":1: target 'NoSuchButton' not found"), std::string::npos) << o.err;
+
+  // Malformed: refused before the game starts, so no data folder is even made.
+  o = Run(Headless("d") + "--script '" + bad.string() + "'");
+  EXPECT_EQ(o.code, 2);
+  EXPECT_EQ(o.err, bad.string() + ":3: unknown command 'jump'\n");
+  EXPECT_FALSE(fs::exists(dir_ / "d"));
+
+  o = Run(Headless("e") + "--script '" + (dir_ / "absent.txt").string() + "'");
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("cannot read the script file"), std::string::npos) << o.err;
+}
+
+TEST_F(CliTest, DumpSettingsShowsWhatAFirstRunStoredAndASecondRunKeeps) {
+  const fs::path idle = Write("idle.txt", "wait 0.5\n");
+  Outcome first = Run(Headless("data") + "--dump-settings --script '" + idle.string() + "'");
+  ASSERT_EQ(first.code, 0) << first.err;
+  ASSERT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1) << "one JSON line: " << first.out;
+  const auto settings = nlohmann::json::parse(first.out);
+  ASSERT_TRUE(settings.is_object());
+  // A first run stores the level records, one per level with two locked hints, and nothing yet
+  // about progress.
+  ASSERT_TRUE(settings.contains("LevelDataJsonKey"));
+  ASSERT_TRUE(settings["LevelDataJsonKey"].is_string());
+  const auto records = nlohmann::json::parse(settings["LevelDataJsonKey"].get<std::string>());
+  ASSERT_TRUE(records.is_array());
+  ASSERT_GE(records.size(), 1u);
+  EXPECT_EQ(records[0]["number"], 1);
+  EXPECT_EQ(records[0]["hints"].size(), 2u);
+  EXPECT_FALSE(settings.contains("levelNumber"));
+  EXPECT_FALSE(settings.contains("QuickLevelIndex"));
+
+  // Opening level 1 in a second process records it for the quick-start button; the records
+  // written by the first run are read back, not rebuilt.
+  const fs::path open = Write("open.txt", "level 1\nwait 0.5\n");
+  Outcome second = Run(Headless("data") + "--dump-settings --script '" + open.string() + "'");
+  ASSERT_EQ(second.code, 0) << second.err;
+  const auto after = nlohmann::json::parse(second.out);
+  EXPECT_TRUE(after["QuickLevelIndex"].is_number_integer()) << second.out;
+  EXPECT_EQ(after["QuickLevelIndex"], 0);
+  EXPECT_EQ(after["LevelDataJsonKey"], settings["LevelDataJsonKey"]);
+}
+
+}  // namespace
