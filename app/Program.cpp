@@ -6,6 +6,7 @@
 #include "app/Tour.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Bench.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/plugins/DesktopAdNetwork.h"
 
@@ -85,10 +86,7 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
   cli::Options o;
   const int code = cli::Parse(argc, argv, o, out, err);
   if (code >= 0) return code;
-  if (!o.benchScene.empty()) {
-    err << "brimble: --bench is not wired in this build yet\n";
-    return cli::kExitMisuse;
-  }
+  if (!o.benchScene.empty()) return RunBench(o.benchScene, o.benchFrames);
   if (o.tour) return RunTour(o, out, err);
   if (!o.script.empty()) return RunScript(o, out, err);
   return RunPlay(o, out, err);
