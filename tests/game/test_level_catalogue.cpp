@@ -1,0 +1,265 @@
+// The level catalogue and progress on a fixture of five bare levels and a reward level: first
+// run, updates that add levels, damaged stored lists, unlocking, the reward-level rule, the
+// interstitial rule and the once-only completion.
+#include <unistd.h>
+
+#include "engine/files/Resources.h"
+#include "game/framework/DelayExtend.h"
+#include "game/level/LevelBehaviour.h"
+#include "game/level/LevelController.h"
+#include "tests/game/test_framework_fixture.h"
+
+namespace brimble::testing {
+namespace {
+
+class Catalogue : public GameWorld {
+ protected:
+  void SetUp() override {
+    GameWorld::SetUp();
+    Resources::SetRoot(BRIMBLE_FIXTURES_DIR "/spine");
+  }
+  LevelController* Start() {
+    Load("scenes/Flow");
+    EXPECT_TRUE(GameEntryBase::StartError().empty()) << GameEntryBase::StartError();
+    Frames(2);
+    return GoManager::GetController<LevelController>();
+  }
+  static SettingsStore& Store() { return SettingsStore::Get(); }
+  static LevelBehaviour* Current() { return GoManager::GetController<LevelController>()->currentLevel.get(); }
+  // Completes the running level and waits out the victory sequence.
+  static void CompleteAndWait() {
+    ASSERT_NE(Current(), nullptr);
+    Current()->LevelComplete();
+    Seconds(2.1f);
+  }
+};
+
+TEST_F(Catalogue, FirstRunStoresOneFreshRecordPerTemplateWithTheFirstLevelOpen) {
+  Start();
+  const std::string json = Store().GetString(KeyStr::LevelDataJsonKey);
+  const std::string first =
+      R"({"unlock":true,"id":0,"number":1,"hints":[{"unlock":false,"keycount":1,"levelid":0,"index":0},)"
+      R"({"unlock":false,"keycount":1,"levelid":0,"index":1}]})";
+  EXPECT_EQ(json.rfind("[" + first + ",", 0), 0u) << json;
+  EXPECT_NE(json.find(R"({"unlock":false,"id":4,"number":5,"hints":[{"unlock":false,"keycount":1,"levelid":4,"index":0},)"),
+            std::string::npos)
+      << json;
+  std::vector<LevelClass> back;
+  std::string why;
+  ASSERT_TRUE(LevelListFromJson(json, back, why)) << why;
+  EXPECT_EQ(back.size(), 5u);
+  EXPECT_EQ(LevelController::levelNumber, 1);
+  EXPECT_FALSE(Store().HasKey("levelNumber"));
+}
+
+TEST_F(Catalogue, AnUpdateWithMoreTemplatesAppendsFreshRecordsAndKeepsBoughtHints) {
+  std::vector<LevelClass> old{LevelClass::Fresh(0, 1), LevelClass::Fresh(1, 2), LevelClass::Fresh(2, 3)};
+  old[1].hints[0].unlock = true;
+  old[2].hints[1].keycount = 3;  // a price set by an older version stays
+  Store().SetString(KeyStr::LevelDataJsonKey, LevelListToJson(old));
+  LevelController* lc = Start();
+  ASSERT_EQ(lc->levelDataList.size(), 5u);
+  EXPECT_TRUE(lc->levelDataList[1].hints[0].unlock);
+  EXPECT_EQ(lc->levelDataList[2].hints[1].keycount, 3);
+  for (int i : {3, 4}) {
+    const LevelClass& r = lc->levelDataList[static_cast<size_t>(i)];
+    EXPECT_EQ(r.id, i);
+    EXPECT_EQ(r.number, i + 1);
+    EXPECT_FALSE(r.hints[0].unlock || r.hints[1].unlock);
+    EXPECT_EQ(r.hints[1].levelid, i);
+  }
+  std::vector<LevelClass> stored;
+  std::string why;
+  ASSERT_TRUE(LevelListFromJson(Store().GetString(KeyStr::LevelDataJsonKey), stored, why));
+  EXPECT_EQ(stored.size(), 5u);
+  EXPECT_TRUE(stored[1].hints[0].unlock);
+}
+
+TEST_F(Catalogue, AnUnreadableStoredListIsKeptUnderTheBackupKeyAndRebuilt) {
+  for (const char* damaged : {"[{\"id\":0,", "{\"id\":0}", R"([{"unlock":true,"id":"0","number":1,"hints":[]}])"}) {
+    SCOPED_TRACE(damaged);
+    Scene::Get().Clear();
+    Store().DeleteAll();
+    ResetGameState();
+    Store().SetString(KeyStr::LevelDataJsonKey, damaged);
+    Log::Capture log;
+    LevelController* lc = Start();
+    EXPECT_EQ(Store().GetString(LevelController::kLevelDataBackupKey), damaged);
+    EXPECT_EQ(lc->levelDataList.size(), 5u);
+    bool reported = false;
+    for (const auto& l : log.Lines()) reported |= l.find("kept under") != std::string::npos;
+    EXPECT_TRUE(reported);
+  }
+}
+
+TEST_F(Catalogue, UnlockingFollowsThePlayedPositionAndNeverLowersTheHighestLevel) {
+  struct Case {
+    int open;          // stored "levelNumber"
+    int play;          // position played and completed
+    int levelNumber;   // afterwards
+    int quick;         // "QuickLevelIndex" afterwards
+  };
+  for (const Case c : {Case{1, 0, 2, 1}, Case{5, 1, 5, 2}, Case{5, 4, 5, 4}}) {
+    SCOPED_TRACE(c.play);
+    Scene::Get().Clear();
+    Store().DeleteAll();
+    ResetGameState();
+    Store().SetInt("levelNumber", c.open);
+    LevelController* lc = Start();
+    lc->ShowLevel(c.play, false);
+    const std::string before = Store().GetString(KeyStr::LevelDataJsonKey);
+    CompleteAndWait();
+    EXPECT_EQ(Store().GetInt("levelNumber", 1), c.levelNumber);
+    EXPECT_EQ(LevelController::levelNumber, c.levelNumber);
+    EXPECT_EQ(Store().GetInt("QuickLevelIndex", 0), c.quick);
+    EXPECT_NE(Find("[UI]/VictoryPanel"), nullptr);
+    if (c.play == 4) {
+      EXPECT_EQ(Store().GetString(KeyStr::LevelDataJsonKey), before) << "the last level saves nothing";
+    }
+  }
+}
+
+TEST_F(Catalogue, AfterTheLastLevelTheSelectionOpens) {
+  Store().SetInt("levelNumber", 5);
+  LevelController* lc = Start();
+  lc->ShowLevel(4, false);
+  CompleteAndWait();
+  Log::Capture log;
+  Tap("VictoryPanel");  // not a button: nothing happens
+  lc->ShowNextLevel();
+  Frames(1);
+  EXPECT_TRUE(log.Has("LevelOver"));
+  EXPECT_NE(Find("[UI]/LevelSelectPanel"), nullptr);
+}
+
+TEST_F(Catalogue, TheRewardLevelComesEveryThirdOrFifthTransitionAndOnlyWithAVideo) {
+  struct Case {
+    int keys;
+    bool video;
+    int rewardAt;  // transition that shows the reward level, 0 for none within four
+  };
+  for (const Case c : {Case{0, true, 3}, Case{1, true, 3}, Case{2, true, 5}, Case{7, true, 5}, Case{0, false, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.keys << " keys, video " << c.video);
+    Scene::Get().Clear();
+    Store().DeleteAll();
+    ResetGameState();
+    Store().SetInt("levelNumber", 5);
+    LevelController* lc = Start();
+    CoinManager::coin(c.keys);
+    AdsController::isVideoAvailable = c.video;
+    lc->ShowLevel(0, false);
+    int rewardAt = 0;
+    for (int t = 1; t <= 5 && !rewardAt; ++t) {
+      Scene::Get().Destroy(Current()->Object());
+      lc->ShowNextLevel();
+      Frames(1);
+      if (Current() && Current()->isRewardLevel) rewardAt = t;
+    }
+    EXPECT_EQ(rewardAt, c.rewardAt);
+    if (rewardAt) {
+      EXPECT_EQ(Store().GetInt("VideoOffset", -1), 0);
+      EXPECT_EQ(TextOf("LR/Title"), "Bonus");
+    } else {
+      EXPECT_EQ(Store().GetInt("VideoOffset", -1), 5) << "it keeps growing while no video can be shown";
+    }
+  }
+}
+
+TEST_F(Catalogue, AfterTheRewardLevelPlayGoesOnFromTheLevelBeforeIt) {
+  Store().SetInt("levelNumber", 5);
+  Store().SetInt("VideoOffset", 2);
+  LevelController* lc = Start();
+  AdsController::isVideoAvailable = true;
+  lc->ShowLevel(1, false);
+  CompleteAndWait();
+  lc->ShowNextLevel();
+  Frames(1);
+  ASSERT_TRUE(Current() && Current()->isRewardLevel);
+  CompleteAndWait();
+  lc->ShowNextLevel();
+  Frames(1);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->number, 3);
+  EXPECT_EQ(Store().GetInt("VideoOffset", -1), 1);
+}
+
+TEST_F(Catalogue, AnInterstitialFollowsLevelFourButNotLevelThree) {
+  Store().SetInt("levelNumber", 5);
+  LevelController* lc = Start();
+  auto interstitialAsked = [] {
+    // The ad wrapper tests for an interstitial one second after it was asked for one.
+    SceneObject* ads = Find("OrvantaAdvertesment");
+    auto* h = ads ? ads->GetComponent<DelayEventHandler>() : nullptr;
+    return h && h->start;
+  };
+  for (const auto& [position, asked] : {std::pair{2, false}, std::pair{3, true}}) {
+    SCOPED_TRACE(position + 1);
+    lc->ShowLevel(position, false);
+    Current()->LevelComplete();
+    Seconds(1.9f);
+    EXPECT_FALSE(interstitialAsked()) << "nothing before the two seconds are over";
+    Seconds(0.2f);
+    EXPECT_EQ(interstitialAsked(), asked);
+    Seconds(1.5f);
+  }
+}
+
+TEST_F(Catalogue, ASecondCompletionIsIgnored) {
+  LevelController* lc = Start();
+  lc->ShowLevel(0, false);
+  Log::Capture log;
+  Current()->LevelComplete();
+  Current()->LevelComplete();
+  Frames(1);
+  EXPECT_EQ(log.Count("AudioManager:PlaySFXsuccess"), 1u);
+  EXPECT_EQ(log.Count("LevelCompleted"), 1u);
+}
+
+TEST_F(Catalogue, TheLevelTimerRunsOnlyWhileALevelIsPlayed) {
+  LevelController* lc = Start();
+  Seconds(1);
+  EXPECT_EQ(GameController::leveltimer, 0.f);
+  lc->ShowLevel(0, false);
+  Seconds(1);
+  const float played = GameController::leveltimer;
+  EXPECT_NEAR(played, 1.f, 0.05f);
+  CompleteAndWait();
+  Seconds(3);
+  EXPECT_EQ(GameController::leveltimer, played) << "it stands still between levels";
+  lc->ShowNextLevel();
+  EXPECT_EQ(GameController::leveltimer, 0.f);
+  Seconds(0.5f);
+  EXPECT_NEAR(GameController::leveltimer, 0.5f, 0.05f);
+}
+
+// Numbers out of order: the templates are played by number, equal numbers in editor order.
+TEST_F(Catalogue, TemplatesAreSortedStablyByTheirNumbers) {
+  LevelController::levelNumbers = {2, 1, 2, 1};
+  LoadText(R"(<Scene><Object name="Main">
+    <Object name="GoManager"><GoManager/>
+      <Object name="LevelController"><LevelController
+        levelBehaviourList="prefab:levels/L0;prefab:levels/L1;prefab:levels/L2;prefab:levels/L3"/></Object>
+    </Object></Object></Scene>)");
+  Frames(1);
+  LevelController* lc = GoManager::GetController<LevelController>();
+  std::vector<int> ids;
+  for (const auto& l : lc->levelBehaviourList) ids.push_back(l->id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 3, 0, 2}));
+  EXPECT_EQ(lc->levelDataList[2].number, 2) << "records stay indexed by id";
+}
+
+TEST_F(Catalogue, FewerLevelTextsThanTemplatesStopsTheStartNamingBothCounts) {
+  LevelController::levelNumbers = {1, 2};
+  LoadText(R"(<Scene><Object name="Main">
+    <Object name="GoManager"><GoManager/>
+      <Object name="LevelController"><LevelController
+        levelBehaviourList="prefab:levels/L0;prefab:levels/L1;prefab:levels/L2"/></Object>
+    </Object></Object></Scene>)");
+  Frames(1);
+  EXPECT_NE(GameEntryBase::StartError().find("list 2 levels but there are 3 level templates"), std::string::npos)
+      << GameEntryBase::StartError();
+  EXPECT_FALSE(SettingsStore::Get().HasKey(KeyStr::LevelDataJsonKey));
+}
+
+}  // namespace
+}  // namespace brimble::testing
