@@ -42,6 +42,7 @@ constexpr int kAtlasSize = 1024;        // atlas page, pixels
 constexpr int kAtlasMaxEntry = 256;     // larger sprites get a texture of their own
 constexpr long long kEvictFrames = 300; // textures unused this long are freed
 constexpr int kPad = 1;                 // transparent border between atlas entries
+constexpr size_t kMaxPages = 4;         // atlas pages before the atlas starts afresh
 
 long long Frame() { return Time::frameCount; }
 }  // namespace
@@ -81,6 +82,7 @@ struct UiRenderer::Impl {
   bool ttfReady = false, ttfFailed = false;
   struct TextEntry {
     UiTexture tex;
+    bool own = false;  // a texture of its own (not an atlas region)
     long long lastUsed = 0;
   };
   std::map<std::tuple<std::string, int, int, int>, TextEntry> texts;
@@ -103,7 +105,7 @@ struct UiRenderer::Impl {
       if (e.own && e.tex.texture) SDL_DestroyTexture(e.tex.texture);
     sprites.clear();
     for (auto& [k, e] : texts)
-      if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+      if (e.own && e.tex.texture) SDL_DestroyTexture(e.tex.texture);
     texts.clear();
     renderer = nullptr;
   }
@@ -193,6 +195,7 @@ struct UiRenderer::Impl {
         return true;
       }
     }
+    if (pages.size() >= kMaxPages) ResetAtlas();
     Page np;
     np.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                    kAtlasSize, kAtlasSize);
@@ -211,6 +214,34 @@ struct UiRenderer::Impl {
     return true;
   }
 
+  // Every page is full (texts that changed often leave stale entries): start the atlas afresh.
+  // What is drawn later this frame re-rasterises into the new page.
+  void ResetAtlas() {
+    Flush();  // queued geometry may still point at the pages
+    for (auto& p : pages)
+      if (p.texture) SDL_DestroyTexture(p.texture);
+    pages.clear();
+    std::erase_if(sprites, [](const auto& kv) { return !kv.second.own; });
+    std::erase_if(texts, [](const auto& kv) { return !kv.second.own; });
+  }
+
+  // Copies a surface into the atlas; false when it is too big for a page entry.
+  bool ToAtlas(SDL_Surface* s, UiTexture& out) {
+    Page* page = nullptr;
+    int x = 0, y = 0;
+    if (s->w > kAtlasMaxEntry || s->h > kAtlasMaxEntry || !Place(s->w, s->h, page, x, y)) return false;
+    SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!conv) return false;
+    SDL_Rect dst{x, y, s->w, s->h};
+    SDL_UpdateTexture(page->texture, &dst, conv->pixels, conv->pitch);
+    if (conv != s) SDL_FreeSurface(conv);
+    out = {page->texture, float(x) / kAtlasSize, float(y) / kAtlasSize, float(x + s->w) / kAtlasSize,
+           float(y + s->h) / kAtlasSize, s->w, s->h};
+    return true;
+  }
+
   UiTexture Sprite(const std::string& path, int w, int h) {
     SpriteFile& f = File(path);
     if (!f.found || !renderer) return {};
@@ -223,13 +254,7 @@ struct UiRenderer::Impl {
     SpriteEntry e;
     e.lastUsed = Frame();
     if (SDL_Surface* s = Rasterise(f, w, h)) {
-      Page* page = nullptr;
-      int x = 0, y = 0;
-      if (s->w <= kAtlasMaxEntry && s->h <= kAtlasMaxEntry && Place(s->w, s->h, page, x, y)) {
-        SDL_Rect dst{x, y, s->w, s->h};
-        SDL_UpdateTexture(page->texture, &dst, s->pixels, s->pitch);
-        e.tex = {page->texture, float(x) / kAtlasSize, float(y) / kAtlasSize,
-                 float(x + s->w) / kAtlasSize, float(y + s->h) / kAtlasSize, s->w, s->h};
+      if (ToAtlas(s, e.tex)) {
       } else if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s)) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         e.tex = {t, 0, 0, 1, 1, s->w, s->h};
@@ -281,9 +306,12 @@ struct UiRenderer::Impl {
       SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                       Uint32(wrap));
       if (s) {
-        if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s)) {
+        // Short labels share the atlas with the pictures, so a screen of them is one draw call.
+        if (ToAtlas(s, e.tex)) {
+        } else if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s)) {
           SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
           e.tex = {t, 0, 0, 1, 1, s->w, s->h};
+          e.own = true;
         }
         SDL_FreeSurface(s);
         if (stats) ++stats->rasterised;
@@ -365,7 +393,7 @@ struct UiRenderer::Impl {
     const long long now = Frame();
     for (auto it = texts.begin(); it != texts.end();) {
       if (now - it->second.lastUsed > kEvictFrames) {
-        if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+        if (it->second.own && it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
         it = texts.erase(it);
       } else {
         ++it;
@@ -508,8 +536,9 @@ void UiRenderer::Draw(SDL_Renderer* r) {
   }
   im.Flush();
   im.Evict();
-  stats_.textures = int(im.pages.size() + im.texts.size());
+  stats_.textures = int(im.pages.size());
   for (auto& [k, e] : im.sprites) stats_.textures += e.own ? 1 : 0;
+  for (auto& [k, e] : im.texts) stats_.textures += e.own ? 1 : 0;
 }
 
 }  // namespace brimble

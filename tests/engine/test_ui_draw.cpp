@@ -167,7 +167,7 @@ TEST_F(UiDraw, ManyCopiesOfOneSpriteGoOutInOneBatchAndTextsAreRasterisedOnce) {
   body += "<Object rect=\"pos=0,400 size=600,100\"><Text text=\"Level 1\"/></Object>";
   Draw(body);
   EXPECT_EQ(UiRenderer::Get().Stats().graphics, 41);
-  EXPECT_EQ(UiRenderer::Get().Stats().batches, 2);  // every picture in one call, the label in one
+  EXPECT_EQ(UiRenderer::Get().Stats().batches, 1);  // pictures and the label share one atlas page
   const int rasterised = UiRenderer::Get().Stats().rasterised;
   for (int frame = 0; frame < 3; ++frame) {
     Obj("[UI]")->Child(0)->SetLocalEuler({0, 0, float(frame * 30)});
