@@ -110,9 +110,14 @@ TEST_F(CliTest, ScriptOutcomesGiveExitCodes) {
   const fs::path fail = Write("fail.txt", "expect visible VictoryPanel\nframes 1\n");
   const fs::path missing = Write("missing.txt", "tap NoSuchButton\n");
   const fs::path bad = Write("bad.txt", "frames 1\n\njump StartPanel\n");
+  const fs::path quit = Write("quit.txt", "wait 0.2\nexpect visible StartPanel\nquit\n");
 
   Outcome o = Run(Headless("a") + "--script '" + pass.string() + "'");
   EXPECT_EQ(o.code, 0) << o.err;
+
+  o = Run(Headless("q") + "--script '" + quit.string() + "'");
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.err.find("App: quit"), std::string::npos) << o.err;
 
   o = Run(Headless("b") + "--script '" + fail.string() + "'");
   EXPECT_EQ(o.code, 1);

@@ -25,6 +25,7 @@ TEST(ScriptParser, MalformedLinesNameFileLineAndFault) {
       {"wait 1.5s", "bad number '1.5s' for seconds", 1},
       {"# intro\n\nframes 2.5", "bad number '2.5' for frames", 3},
       {"level 0", "bad number '0' for level", 1},
+      {"level -2", "bad number '-2' for level", 1},
       {"tap", "missing a target after 'tap'", 1},
       {"tap @10", "bad screen point '@10' (write @X,Y in pixels)", 1},
       {"tap @10,y", "bad screen point '@10,y' (write @X,Y in pixels)", 1},
@@ -70,11 +71,13 @@ TEST(ScriptParser, ReadsTargetsNumbersAndRestOfLineTexts) {
       "type 42 # not a comment\n"
       "expect setting LastSignDay == \n"
       "expect text \"Hud/Level Text\" == Level  7\n"
-      "expect log ***Screenshot a.png***\n";
+      "expect log ***Screenshot a.png***\n"
+      "level 4\n"
+      "level Level03\n";
   Script s;
   std::string error;
   ASSERT_TRUE(Parse(text, "t.txt", s, error)) << error;
-  ASSERT_EQ(s.commands.size(), 9u);
+  ASSERT_EQ(s.commands.size(), 11u);
   const auto& c = s.commands;
 
   EXPECT_EQ(c[0].op, Op::Tap);
@@ -105,6 +108,9 @@ TEST(ScriptParser, ReadsTargetsNumbersAndRestOfLineTexts) {
   EXPECT_EQ(c[7].text, "Level  7");
   EXPECT_EQ(c[7].Where(), "t.txt:9");
   EXPECT_EQ(c[8].text, "***Screenshot a.png***");
+  EXPECT_EQ(c[9].count, 4);
+  EXPECT_EQ(c[10].count, 0);
+  EXPECT_EQ(c[10].name, "Level03");
 }
 
 TEST(ScriptParser, IncludedFilesKeepTheirOwnNamesAndLines) {

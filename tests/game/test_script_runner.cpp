@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PinchGesture.h"
 #include "engine/platform/App.h"
+#include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace brimble {
@@ -60,6 +62,26 @@ class PinchProbe : public Component {
   }
 };
 
+// Counts, per frame, what the device gave the game: key presses, typed text, shaking frames and
+// the last accelerometer reading.
+class DeviceProbe : public Component {
+ public:
+  static inline int spaceDowns = 0, shakingFrames = 0;
+  static inline std::string typed;
+  static inline Vec3 tilt;
+  void Update() override {
+    spaceDowns += Input::GetKeyDown(Key::Space) ? 1 : 0;
+    shakingFrames += Input::Shaking() ? 1 : 0;
+    typed += Input::TypedText();
+    tilt = Input::Acceleration();
+  }
+  static void Clear() {
+    spaceDowns = shakingFrames = 0;
+    typed.clear();
+  }
+};
+
+const TypeRegistration<DeviceProbe> regDevice("TestDeviceProbe", [](auto&) {});
 const TypeRegistration<EventProbe> regEvents("TestEventProbe", [](auto&) {});
 const TypeRegistration<PinchProbe> regPinch("TestPinchProbe", [](auto&) {});
 
@@ -74,6 +96,7 @@ constexpr const char* kScene = R"(<Scene>
     </Object>
     <Object name="Off" active="false"/>
   </Object>
+  <Object name="Device"><TestDeviceProbe/></Object>
 </Scene>)";
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -101,6 +124,7 @@ class ScriptRunnerTest : public ::testing::Test {
     App::Step();
     EventProbe::seen.clear();
     PinchProbe::total = 0;
+    DeviceProbe::Clear();
   }
 
   // Runs script text; returns what the runner reported.
@@ -170,6 +194,40 @@ TEST_F(ScriptRunnerTest, PinchSpreadsOrClosesByThePixelsAsked) {
   PinchProbe::total = 0;
   Run("pinch Other out 100");  // not over the recogniser's object
   EXPECT_EQ(PinchProbe::total, 0.f);
+}
+
+TEST_F(ScriptRunnerTest, DeviceCommandsReachTheGame) {
+  EXPECT_EQ(Run("key space\nkey Return\ntype 42\ntilt 0.5 -0.25 0\nframes 1"), "");
+  EXPECT_EQ(DeviceProbe::spaceDowns, 1);
+  EXPECT_EQ(DeviceProbe::typed, "42");
+  EXPECT_FLOAT_EQ(DeviceProbe::tilt.x, 0.5f);
+  EXPECT_FLOAT_EQ(DeviceProbe::tilt.y, -0.25f);
+  Run("tilt 0 -1 0\nshake 0.5\nframes 10");
+  EXPECT_NEAR(DeviceProbe::shakingFrames, 30, 1) << "shaking lasts as long as asked";
+
+  Run("focus lost");
+  EXPECT_FALSE(App::Focused());
+  Run("focus gained");
+  EXPECT_TRUE(App::Focused());
+
+  Run("ads nofill");
+  EXPECT_EQ(DesktopAdNetwork::GetFill(), DesktopAdNetwork::Fill::Never);
+  Run("ads fill");
+  EXPECT_EQ(DesktopAdNetwork::GetFill(), DesktopAdNetwork::Fill::Always);
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotsAreSavedAsPngOrReported) {
+  const auto file = dir_ / "shots" / "pad.png";
+  EXPECT_EQ(Run("screenshot " + file.string()), "");
+  std::ifstream in(file, std::ios::binary);
+  char magic[4] = {};
+  in.read(magic, 4);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+
+  script::Result r;
+  const std::string report = Run("screenshot /proc/no/such/place.png", &r);
+  EXPECT_EQ(r.failures, 1);
+  EXPECT_EQ(report.rfind("case.txt:1: screenshot '/proc/no/such/place.png' not saved", 0), 0u) << report;
 }
 
 TEST_F(ScriptRunnerTest, ExpectationsReportFileLineExpectedAndFound) {
