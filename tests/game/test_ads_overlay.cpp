@@ -1,0 +1,151 @@
+// The house-ad overlay as a player meets it in a window: it covers the game and takes every
+// pointer, counts down, offers its close button, and the banner and native ad sit at their edges.
+#include "engine/files/SceneFile.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/audio/BGMManager.h"
+#include "tests/game/test_sdk_fixture.h"
+
+namespace brimble::test {
+namespace {
+
+constexpr int kW = 540, kH = 960;  // half the reference size: 0.5 px per UI unit
+
+class AdsOverlayTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    Device::SetHeadless(false);  // a player's window: videos wait for the close button
+    Device::SetScreenSize(kW, kH);
+    Input::Reset();
+    EventSystem::Reset();
+    SceneFile::Roots roots;
+    std::string error;
+    ASSERT_TRUE(SceneFile::Parse(
+        "<Scene><Object name=\"[Scenes]\"><Object name=\"UI_Camera\"><UiCamera/></Object></Object>"
+        "<Object name=\"[UI]\"><Canvas/><Object name=\"GameBtn\" rect=\"anchorMin=0,0 anchorMax=1,1\">"
+        "<Image/><Button/></Object></Object>"
+        "<Object name=\"Ads\"><OrvantaAdvertesment/><AdsController/></Object>"
+        "<Object name=\"BGM\"><BGMManager/></Object></Scene>",
+        "overlay_test", roots, error))
+        << error;
+    for (auto& r : roots) Scene::Get().Adopt(std::move(r));
+    Scene::Get().Find("GameBtn")->GetComponent<Button>()->onClick.AddListener([this] { ++gameClicks_; });
+    AdsController::InitAds();
+    Run(0.5f);
+  }
+  void TearDown() override {
+    Input::Reset();
+    EventSystem::Reset();
+    ServicesTest::TearDown();
+  }
+  static void Tap(Vec2 p) {
+    Input::FeedPointer(0, p, true);
+    Input::FeedPointer(0, p, false);
+    for (int i = 0; i < 3; ++i) {
+      Input::BeginFrame();
+      Scene::Get().Frame(1.f / 60.f);
+    }
+  }
+  static UiRectArea RectOf(const char* path) {
+    SceneObject* o = Scene::Get().Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? EventSystem::ScreenRectOf(*o) : UiRectArea{};
+  }
+  static bool Shown(const char* path) {
+    SceneObject* o = Scene::Get().Find(path);  // finds active objects only
+    return o != nullptr;
+  }
+  int gameClicks_ = 0;
+};
+
+TEST_F(AdsOverlayTest, TheGameTakesClicksUntilAVideoCoversItAll) {
+  Tap({kW / 2.f, kH / 2.f});
+  EXPECT_EQ(gameClicks_, 1);
+  int rewards = 0;
+  AdsController::ShowVideo([&] { ++rewards; });
+  Frames(1);
+  ASSERT_TRUE(Shown("[HouseAds]/Overlay"));
+  for (Vec2 p : {Vec2{5, 5}, Vec2{kW / 2.f, kH / 2.f}, Vec2{kW - 5.f, 300}}) {
+    SceneObject* top = EventSystem::RaycastTop(p);
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->IsDescendantOf(Scene::Get().Find("[HouseAds]"))) << top->Path();
+    Tap(p);
+  }
+  EXPECT_EQ(gameClicks_, 1);
+  EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(AdsOverlayTest, CountdownThenTheCloseButtonCollectsTheReward) {
+  int rewards = 0;
+  AdsController::ShowVideo([&] { ++rewards; });
+  Run(1.1f);
+  ASSERT_TRUE(Shown("[HouseAds]/Overlay/Countdown"));
+  const std::string text = Scene::Get().Find("Countdown/Label")->GetComponent<Text>()->text;
+  EXPECT_NE(text.find("4s"), std::string::npos) << text;
+  EXPECT_FALSE(Shown("[HouseAds]/Overlay/Close"));
+  Run(DesktopAdNetwork::VideoSeconds());
+  // Played out: a window waits for the player.
+  EXPECT_EQ(DesktopAdNetwork::Showing(), DesktopAdNetwork::Overlay::Video);
+  EXPECT_FALSE(Shown("[HouseAds]/Overlay/Countdown"));
+  ASSERT_TRUE(Shown("[HouseAds]/Overlay/Close"));
+  EXPECT_EQ(rewards, 0);
+  Tap(RectOf("[HouseAds]/Overlay/Close").Center());
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(Shown("[HouseAds]/Overlay"));
+  Tap({kW / 2.f, kH / 2.f});
+  EXPECT_EQ(gameClicks_, 1);  // the game has its pointer back
+}
+
+TEST_F(AdsOverlayTest, TheCornerCrossClosesEarlyWithoutReward) {
+  int rewards = 0;
+  Log::Capture log;
+  AdsController::ShowVideo([&] { ++rewards; });
+  Run(2.f);
+  Tap(RectOf("[HouseAds]/Overlay/Skip").Center());
+  Run(0.5f);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_FALSE(Shown("[HouseAds]/Overlay"));
+  EXPECT_TRUE(log.Has("show reward close wheel"));
+  EXPECT_FALSE(log.Has("show reward complete wheel"));
+  EXPECT_TRUE(Scene::Get().Find("BGM") != nullptr);  // the music is back
+}
+
+TEST_F(AdsOverlayTest, AnInterstitialGoesAwayAtTheFirstClick) {
+  Log::Capture log;
+  AdsController::ShowInsert();
+  Run(1.2f);
+  ASSERT_TRUE(Shown("[HouseAds]/Overlay"));
+  EXPECT_TRUE(Shown("[HouseAds]/Overlay/Close"));
+  EXPECT_FALSE(Shown("[HouseAds]/Overlay/Countdown"));
+  Run(5.f);  // a window keeps it up until the player acts
+  EXPECT_TRUE(Shown("[HouseAds]/Overlay"));
+  Tap({kW / 2.f, kH / 2.f});
+  EXPECT_FALSE(Shown("[HouseAds]/Overlay"));
+  EXPECT_TRUE(log.Has("Interstitial click wheel"));
+  EXPECT_TRUE(log.Has("Interstitial dismiss wheel"));
+  EXPECT_EQ(gameClicks_, 0);
+}
+
+TEST_F(AdsOverlayTest, BannerHugsTheBottomEdgeAndTheNativeAdTheTopWithItsSpacing) {
+  ASSERT_TRUE(DesktopAdNetwork::BannerShown());  // shown by a successful init
+  Frames(1);
+  const UiRectArea banner = RectOf("[HouseAds]/Banner");
+  EXPECT_NEAR(banner.y, 0.f, 0.5f);
+  EXPECT_NEAR(banner.width, kW, 0.5f);
+  EXPECT_NEAR(banner.height, 150 * 0.5f, 0.5f);
+  AdsController::ShowNative();
+  Frames(1);
+  const UiRectArea native = RectOf("[HouseAds]/Native");
+  EXPECT_NEAR(native.y + native.height, kH - 20 * 0.5f, 0.5f);
+  AdsController::ShowAdmobBar(false);
+  AdsController::HideNative();
+  Frames(1);
+  EXPECT_FALSE(Shown("[HouseAds]/Banner"));
+  EXPECT_FALSE(Shown("[HouseAds]/Native"));
+}
+
+}  // namespace
+}  // namespace brimble::test
