@@ -75,6 +75,7 @@ struct AppState {
   double startHintUntil = 0;
   // Fingers of real touch screens, by SDL's id, to our finger ids (lowest free first).
   std::map<SDL_FingerID, int> fingers;
+  bool mouseLeftDown = false;  // the mouse holds finger 0
   // Help overlay: one texture of wrapped lines, rebuilt when the size or language changes.
   TTF_Font* font = nullptr;
   int fontSize = 0;
@@ -442,9 +443,15 @@ void NotifyFocus(bool focused) {
 int FreeFingerId() {
   std::vector<int> used;
   for (const auto& [sdl, id] : A().fingers) used.push_back(id);
-  if (Input::GetMouseButton(0)) used.push_back(0);
+  if (A().mouseLeftDown) used.push_back(0);  // as SDL said, events not yet in a frame included
   for (int id = 0;; ++id)
     if (std::find(used.begin(), used.end(), id) == used.end()) return id;
+}
+
+// A real finger is finger 0 (the primary pointer): the mouse keeps off it meanwhile.
+bool FingerHoldsZero() {
+  const auto& f = A().fingers;
+  return std::any_of(f.begin(), f.end(), [](const auto& e) { return e.second == 0; });
 }
 
 void PumpEvents() {
@@ -454,7 +461,7 @@ void PumpEvents() {
     switch (e.type) {
       case SDL_QUIT: App::RequestQuit(); break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !FingerHoldsZero())
           Input::FeedPointerMove(0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -462,7 +469,12 @@ void PumpEvents() {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         const Vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (e.button.button == SDL_BUTTON_LEFT) Input::FeedPointer(0, p, down);
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          // A finger already on finger 0 keeps it: the mouse waits rather than take its place.
+          if (FingerHoldsZero() && down != a.mouseLeftDown) break;
+          a.mouseLeftDown = down;
+          Input::FeedPointer(0, p, down);
+        }
         else if (e.button.button == SDL_BUTTON_RIGHT) Input::FeedMouseButton(1, p, down);
         else if (e.button.button == SDL_BUTTON_MIDDLE) Input::FeedMouseButton(2, p, down);
         break;

@@ -1,0 +1,179 @@
+// The App's event pump: SDL events as the window system sends them become Input's fingers,
+// keys, wheel and text, focus changes and quit. Events are pushed into SDL's real queue.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Device.h"
+
+namespace brimble {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 540 x 960 screen: SDL's window points are these pixels, with y down.
+class AppEventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    dir_ = fs::temp_directory_path() / ("brimble-events-" + std::to_string(::getpid()));
+    AppOptions o;
+    o.headless = true;
+    o.scene = "";
+    o.dataFolder = dir_;
+    o.screenWidth = 540;
+    o.screenHeight = 960;
+    std::string error;
+    ASSERT_TRUE(App::Init(o, error)) << error;
+    Input::multiTouchEnabled = true;
+  }
+  void TearDown() override {
+    App::Shutdown();
+    Input::Reset();
+    Device::Reset();
+    fs::remove_all(dir_);
+  }
+  static void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = button;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+  static void Finger(Uint32 type, SDL_FingerID id, float nx, float ny) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = nx;
+    e.tfinger.y = ny;
+    SDL_PushEvent(&e);
+  }
+  static void KeyEvent(Uint32 type, SDL_Keycode k, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&e);
+  }
+  static void Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  }
+  fs::path dir_;
+};
+
+TEST_F(AppEventsTest, MouseIsFingerZeroInPixelsWithYUp) {
+  Mouse(SDL_MOUSEMOTION, 10, 20);
+  ASSERT_TRUE(App::Step());
+  EXPECT_EQ(Input::MousePosition(), (Vec2{10, 940}));
+  EXPECT_EQ(Input::TouchCount(), 0);
+
+  Mouse(SDL_MOUSEBUTTONDOWN, 100, 60);
+  Mouse(SDL_MOUSEBUTTONUP, 110, 60);  // a quick click within one frame
+  Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT);
+  ASSERT_TRUE(App::Step());
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vec2{100, 900}));
+  EXPECT_FALSE(Input::GetMouseButton(1));  // waits behind the click's release
+  ASSERT_TRUE(App::Step());
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_TRUE(Input::GetMouseButtonDown(1));
+}
+
+TEST_F(AppEventsTest, RealFingersTakeTheLowestFreeIdsAndKeepTheMouseOffTheirs) {
+  Mouse(SDL_MOUSEBUTTONDOWN, 100, 60);
+  Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);  // the mouse holds 0, so this finger is 1
+  ASSERT_TRUE(App::Step());
+  ASSERT_EQ(Input::TouchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vec2{100, 900}));
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  EXPECT_EQ(Input::GetTouch(1).position, (Vec2{270, 720}));
+
+  Mouse(SDL_MOUSEBUTTONUP, 100, 60);
+  Finger(SDL_FINGERUP, 77, 0.5f, 0.25f);
+  ASSERT_TRUE(App::Step());
+  ASSERT_TRUE(App::Step());
+  EXPECT_EQ(Input::TouchCount(), 0);
+
+  // On a touch screen alone, the first finger is finger 0: the primary pointer.
+  Finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f);
+  Mouse(SDL_MOUSEBUTTONDOWN, 400, 400);  // ignored while a finger is finger 0
+  Mouse(SDL_MOUSEMOTION, 400, 400);
+  ASSERT_TRUE(App::Step());
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::MousePosition(), (Vec2{54, 864}));
+  Finger(SDL_FINGERMOTION, 5, 0.2f, 0.1f);
+  ASSERT_TRUE(App::Step());
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vec2{54, 0}));
+  Finger(SDL_FINGERMOTION, 99, 0.9f, 0.9f);  // a finger never seen going down: ignored
+  ASSERT_TRUE(App::Step());
+  EXPECT_EQ(Input::TouchCount(), 1);
+}
+
+TEST_F(AppEventsTest, KeysTextAndWheel) {
+  const struct {
+    SDL_Keycode sdl;
+    Key key;
+  } keys[] = {{SDLK_p, Key::P}, {SDLK_ESCAPE, Key::Escape}, {SDLK_F11, Key::F11},
+              {SDLK_LEFT, Key::Left}, {SDLK_KP_7, Key::Num7}, {SDLK_RETURN, Key::Return},
+              {SDLK_BACKSPACE, Key::Backspace}, {SDLK_0, Key::Num0}};
+  for (const auto& k : keys) {
+    KeyEvent(SDL_KEYDOWN, k.sdl);
+    ASSERT_TRUE(App::Step());
+    EXPECT_TRUE(Input::GetKeyDown(k.key)) << KeyName(k.key);
+    KeyEvent(SDL_KEYUP, k.sdl);
+    ASSERT_TRUE(App::Step());
+    EXPECT_TRUE(Input::GetKeyUp(k.key)) << KeyName(k.key);
+  }
+  KeyEvent(SDL_KEYDOWN, SDLK_q, true);  // a repeat without a press is no press
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  std::strcpy(t.text.text, "钥7");
+  SDL_PushEvent(&t);
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.y = 1;
+  w.wheel.preciseY = 1.5f;
+  w.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  SDL_PushEvent(&w);
+  ASSERT_TRUE(App::Step());
+  EXPECT_FALSE(Input::GetKey(Key::Q));
+  EXPECT_EQ(Input::TypedText(), "钥7");
+  EXPECT_FLOAT_EQ(Input::WheelDelta(), -1.5f);
+}
+
+TEST_F(AppEventsTest, FocusChangesReachListenersAndQuitStopsTheLoop) {
+  std::string heard;
+  App::AddFocusListener([&](bool f) { heard += f ? 'G' : 'L'; });
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  ASSERT_TRUE(App::Step());
+  EXPECT_EQ(heard, "LG");
+  EXPECT_TRUE(App::Focused());
+
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  EXPECT_FALSE(App::Step());
+  EXPECT_TRUE(App::QuitRequested());
+}
+
+}  // namespace
+}  // namespace brimble
