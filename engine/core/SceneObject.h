@@ -97,9 +97,14 @@ class SceneObject final : public Entity {
   // [SECTION] components and queries
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
   Component* AddComponent(std::unique_ptr<Component> c);
+  // Returns the new component. A component that destroys itself in its creation step outside a
+  // frame is gone when this returns: take a Ref before adding if that can happen.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* t = c.get();
+    AddComponent(std::move(c));
+    return t;
   }
   // Removes a component at once, with its disable and destroy steps; for tests and tools.
   void RemoveComponentImmediate(Component* c);

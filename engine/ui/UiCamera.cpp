@@ -20,8 +20,9 @@ const TypeRegistration<UiCamera> reg("UiCamera", [](auto& t) {
 namespace {
 // Enabled cameras, oldest first; a scene has one, so no tree walk is needed to find it.
 std::vector<UiCamera*>& Cameras() {
-  static std::vector<UiCamera*> list;
-  return list;
+  // Never destroyed: cameras of the scene may be freed during static destruction, after this.
+  static auto* list = new std::vector<UiCamera*>;
+  return *list;
 }
 }  // namespace
 

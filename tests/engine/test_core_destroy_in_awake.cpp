@@ -26,7 +26,9 @@ TEST(CoreDestroyInAwake, ComponentOrObjectGoneAtOnceOutsideAFrame) {
     SelfDestroyer::wholeObject = whole;
     SceneObject* o = Scene::Get().CreateObject("Host");
     Ref<SceneObject> host(o);
-    Ref<SelfDestroyer> c(o->AddComponent<SelfDestroyer>());
+    auto made = std::make_unique<SelfDestroyer>();
+    Ref<SelfDestroyer> c(made.get());  // taken before adding: the component is gone on return
+    o->AddComponent(std::move(made));
     EXPECT_FALSE(c) << whole;
     EXPECT_EQ(static_cast<bool>(host), !whole);
     Scene::Get().Frame(1.f / 60.f);  // nothing of it is left queued for a first frame
