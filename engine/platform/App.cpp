@@ -814,6 +814,9 @@ void App::Shutdown() {
   Scene::Get().Clear();
   SettingsStore::Get().Close();
   CloseAll();
+  // Listeners belong to this run: a later Init starts with none.
+  FocusListeners().clear();
+  QuitListeners().clear();
 }
 
 void App::ToggleFullscreen() {

@@ -39,8 +39,8 @@ class App {
   static int Run();
   static void RequestQuit();
   static bool QuitRequested();
-  // Runs the quit listeners (once), unloads the scene and closes everything Init opened.
-  // Safe to call twice, or without Init.
+  // Runs the quit listeners (once), unloads the scene, closes everything Init opened and drops
+  // every focus and quit listener. Safe to call twice, or without Init.
   static void Shutdown();
   static bool Running();   // between a successful Init and Shutdown
   static bool Headless();
