@@ -2,6 +2,7 @@
 // below, whose parts are shown, filled in and hidden to match the network's state.
 #include "engine/platform/plugins/DesktopAdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/files/SceneFile.h"
 #include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
@@ -50,6 +52,8 @@ constexpr const char* kLayout = R"(<Object name="[HouseAds]">
       <Object name="Line" rect="pos=0,-290 size=760,120"><Text text="Brimble — tap, drag, tilt and shake your way through tricky little puzzles." fontSize="36" color="#8A5A3C" raycastTarget="false"/></Object>
       <Object name="Stars" rect="pos=0,-420 size=400,80"><Image sprite="art/ui/icon_star" preserveAspect="true" raycastTarget="false"/></Object>
     </Object>
+    <Object name="Progress" rect="pos=0,0 size=0,14 anchorMin=0,0 anchorMax=1,0 pivot=0.5,0"><Image color="#FFFFFF26" raycastTarget="false"/>
+      <Object name="Bar" rect="anchorMin=0,0 anchorMax=1,1"><Image color="#FFC24BFF" fillMethod="Horizontal" fillAmount="0" raycastTarget="false"/></Object></Object>
     <Object name="Countdown" rect="pos=-50,-70 size=300,96 anchor=1,1 pivot=1,1"><Image color="#00000099" raycastTarget="false"/>
       <Object name="Label" rect="anchorMin=0,0 anchorMax=1,1"><Text text="" fontSize="40" color="#FFFFFF" raycastTarget="false"/></Object></Object>
     <Object name="Skip" rect="pos=50,-70 size=96,96 anchor=0,1 pivot=0,1"><Image sprite="art/ui/icon_close"/><Button/></Object>
@@ -132,6 +136,12 @@ void DesktopAdOverlay::Sync() {
   const bool video = showing == Overlay::Video;
   const bool finished = DesktopAdNetwork::VideoFinished();
   Show("Overlay/Countdown", video && !finished);
+  Show("Overlay/Progress", video);
+  if (SceneObject* bar = Part("Overlay/Progress/Bar"))
+    if (auto* i = bar->GetComponent<Image>()) {
+      const float length = DesktopAdNetwork::VideoSeconds();
+      i->SetFillAmount(length > 0 ? std::min(1.f, DesktopAdNetwork::VideoElapsed() / length) : 1.f);
+    }
   Show("Overlay/Skip", !finished);
   Show("Overlay/Close", !video || finished);
   if (video && !finished) {
