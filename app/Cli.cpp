@@ -23,7 +23,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && p == s.data() + s.size() && v > 0 && v <= 16384;
   };
-  return num(std::string_view(text).substr(0, x), w) && num(std::string_view(text).substr(x + 1), h);
+  return num(std::string_view(text).substr(0, x), w) &&
+         num(std::string_view(text).substr(x + 1), h);
 }
 
 }  // namespace
@@ -34,17 +35,36 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
   app.footer("Without options the game opens in a window. See docs/automation.md for scripts.");
 
   std::string lang, screen, clock, ads;
-  app.add_flag("--headless", out.headless, "No window and no audio device; 60 frames per game second, as fast as possible");
-  app.add_option("--data-dir", out.dataDir, "Folder of the settings store, the log, analytics.jsonl and screenshots")->type_name("DIR");
-  auto* langOpt = app.add_option("--lang", lang, "System language: zh, en, a language name or a platform language code")->type_name("zh|en|CODE");
-  auto* screenOpt = app.add_option("--screen", screen, "Screen size in pixels (headless default 1080x1920)")->type_name("WxH");
-  auto* clockOpt = app.add_option("--clock", clock, "The device's local date and time at start")->type_name("YYYY-MM-DDTHH:MM:SS");
-  auto* adsOpt = app.add_option("--ads", ads, "Whether the desktop ad network has videos and interstitials")->type_name("fill|nofill");
-  auto* scriptOpt = app.add_option("--script", out.script, "Run an input script, then exit (0 passed, 1 failed, 2 malformed)")->type_name("FILE");
-  app.add_flag("--dump-settings", out.dumpSettings, "At exit, print the settings store as one JSON object");
-  auto* tourOpt = app.add_flag("--tour", out.tour, "Play every level through its solution, headless");
-  auto* benchOpt = app.add_option("--bench", out.benchScene, "Load a scene file and time N frames in a window")->type_name("SCENE");
-  auto* framesOpt = app.add_option("--frames", out.benchFrames, "Frames for --bench")->type_name("N");
+  app.add_flag("--headless", out.headless,
+               "No window and no audio device; 60 frames per game second, as fast as possible");
+  app.add_option("--data-dir", out.dataDir,
+                 "Folder of the settings store, the log, analytics.jsonl and screenshots")
+      ->type_name("DIR");
+  auto* langOpt =
+      app.add_option("--lang", lang,
+                     "System language: zh, en, a language name or a platform language code")
+          ->type_name("zh|en|CODE");
+  auto* screenOpt =
+      app.add_option("--screen", screen, "Screen size in pixels (headless default 1080x1920)")
+          ->type_name("WxH");
+  auto* clockOpt = app.add_option("--clock", clock, "The device's local date and time at start")
+                       ->type_name("YYYY-MM-DDTHH:MM:SS");
+  auto* adsOpt =
+      app.add_option("--ads", ads, "Whether the desktop ad network has videos and interstitials")
+          ->type_name("fill|nofill");
+  auto* scriptOpt =
+      app.add_option("--script", out.script,
+                     "Run an input script, then exit (0 passed, 1 failed, 2 malformed)")
+          ->type_name("FILE");
+  app.add_flag("--dump-settings", out.dumpSettings,
+               "At exit, print the settings store as one JSON object");
+  auto* tourOpt =
+      app.add_flag("--tour", out.tour, "Play every level through its solution, headless");
+  auto* benchOpt =
+      app.add_option("--bench", out.benchScene, "Load a scene file and time N frames in a window")
+          ->type_name("SCENE");
+  auto* framesOpt =
+      app.add_option("--frames", out.benchFrames, "Frames for --bench")->type_name("N");
   benchOpt->needs(framesOpt);
   framesOpt->needs(benchOpt);
   tourOpt->excludes(scriptOpt);
@@ -73,7 +93,8 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
   };
   if (*langOpt) {
     int code = 0;
-    if (!Device::ParseLanguage(lang, code)) return refuse("--lang: unknown language '" + lang + "'");
+    if (!Device::ParseLanguage(lang, code))
+      return refuse("--lang: unknown language '" + lang + "'");
     out.language = code;
   }
   if (*screenOpt && !ParseSize(screen, out.screenWidth, out.screenHeight))
@@ -85,10 +106,12 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
     out.clock = t;
   }
   if (*adsOpt) {
-    if (ads != "fill" && ads != "nofill") return refuse("--ads: expected fill or nofill, got '" + ads + "'");
+    if (ads != "fill" && ads != "nofill")
+      return refuse("--ads: expected fill or nofill, got '" + ads + "'");
     out.adsFill = ads == "fill";
   }
-  if (*framesOpt && out.benchFrames < 1) return refuse("--frames: expected a positive number of frames");
+  if (*framesOpt && out.benchFrames < 1)
+    return refuse("--frames: expected a positive number of frames");
   if (*scriptOpt && out.script.empty()) return refuse("--script: expected a file name");
   if (out.tour) out.headless = true;
   return -1;

@@ -25,13 +25,22 @@ AppOptions ToAppOptions(const cli::Options& o) {
 
 void ApplyAdOptions(const cli::Options& o) {
   if (o.adsFill)
-    DesktopAdNetwork::SetFill(*o.adsFill ? DesktopAdNetwork::Fill::Always : DesktopAdNetwork::Fill::Never);
+    DesktopAdNetwork::SetFill(*o.adsFill ? DesktopAdNetwork::Fill::Always
+                                         : DesktopAdNetwork::Fill::Never);
 }
 
-void AppHost::Frame() { App::Step(); }
-void AppHost::SetFocus(bool focused) { App::SimulateFocus(focused); }
-void AppHost::Quit() { App::RequestQuit(); }
-bool AppHost::Quitting() const { return App::QuitRequested() || !App::Running(); }
+void AppHost::Frame() {
+  App::Step();
+}
+void AppHost::SetFocus(bool focused) {
+  App::SimulateFocus(focused);
+}
+void AppHost::Quit() {
+  App::RequestQuit();
+}
+bool AppHost::Quitting() const {
+  return App::QuitRequested() || !App::Running();
+}
 
 void DumpSettings(std::ostream& out) {
   // The App closes the store when it shuts down; what the player keeps is what is in the file.

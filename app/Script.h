@@ -13,15 +13,38 @@ namespace brimble::script {
 // What a pointer command aims at: a scene object by name or path "A/B", or a screen point.
 struct Target {
   bool isPoint = false;
-  std::string path;  // object name or path, when !isPoint
-  Vec2 point;        // screen pixels, origin lower-left, y up, when isPoint
+  std::string path;              // object name or path, when !isPoint
+  Vec2 point;                    // screen pixels, origin lower-left, y up, when isPoint
   std::string Describe() const;  // as the script wrote it: "StartBtn" or "@540,960"
 };
 
 enum class Op {
-  Wait, Frames, Tap, Press, Release, Move, Drag, Hold, Two, Lift, Pinch, Tilt, Shake, Key, Type,
-  FocusLost, FocusGained, Quit, Ads, ExpectSetting, ExpectVisible, ExpectHidden, ExpectText,
-  ExpectLog, Screenshot, Level,
+  Wait,
+  Frames,
+  Tap,
+  Press,
+  Release,
+  Move,
+  Drag,
+  Hold,
+  Two,
+  Lift,
+  Pinch,
+  Tilt,
+  Shake,
+  Key,
+  Type,
+  FocusLost,
+  FocusGained,
+  Quit,
+  Ads,
+  ExpectSetting,
+  ExpectVisible,
+  ExpectHidden,
+  ExpectText,
+  ExpectLog,
+  Screenshot,
+  Level,
 };
 
 enum class AdsMode { Fill, NoFill, Fail };
@@ -32,15 +55,15 @@ struct Command {
   int line = 0;      // 1-based
   Target a, b;       // first and second target
   bool hasSeconds = false;
-  float seconds = 0;     // wait, move, drag, hold, pinch, shake
-  int count = 0;         // frames N, level N (0 when the level is named)
-  float pixels = 0;      // pinch distance
-  bool pinchOut = false; // pinch direction: true spreads the fingers
-  Vec3 tilt;             // g
-  int key = 0;           // engine Key value
+  float seconds = 0;      // wait, move, drag, hold, pinch, shake
+  int count = 0;          // frames N, level N (0 when the level is named)
+  float pixels = 0;       // pinch distance
+  bool pinchOut = false;  // pinch direction: true spreads the fingers
+  Vec3 tilt;              // g
+  int key = 0;            // engine Key value
   AdsMode ads = AdsMode::Fill;
-  std::string name;      // setting key, screenshot file, level name
-  std::string text;      // type text, expected value / text / log line
+  std::string name;  // setting key, screenshot file, level name
+  std::string text;  // type text, expected value / text / log line
   std::string Where() const { return file + ":" + std::to_string(line); }
 };
 

@@ -24,7 +24,9 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 16;  // a file including itself would otherwise never end
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view TrimRight(std::string_view s) {
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
@@ -131,7 +133,8 @@ class Parser {
     Line line(raw);
     if (line.AtEnd()) return true;
     if (quitSeen_)
-      return Fail(file, lineNo, "nothing may follow 'quit' (" + quitWhere_ + "): it ends the script");
+      return Fail(file, lineNo,
+                  "nothing may follow 'quit' (" + quitWhere_ + "): it ends the script");
     std::string word, why;
     line.Word(word, why);
     Command c;
@@ -253,7 +256,8 @@ class Parser {
     } else if (word == "focus") {
       std::string w;
       if (!need(w, "'lost' or 'gained'")) return false;
-      if (w != "lost" && w != "gained") return fail("expected 'lost' or 'gained', found '" + w + "'");
+      if (w != "lost" && w != "gained")
+        return fail("expected 'lost' or 'gained', found '" + w + "'");
       c.op = w == "lost" ? Op::FocusLost : Op::FocusGained;
     } else if (word == "quit") {
       c.op = Op::Quit;
@@ -263,10 +267,14 @@ class Parser {
       c.op = Op::Ads;
       std::string w;
       if (!need(w, "fill, nofill or fail")) return false;
-      if (w == "fill") c.ads = AdsMode::Fill;
-      else if (w == "nofill") c.ads = AdsMode::NoFill;
-      else if (w == "fail") c.ads = AdsMode::Fail;
-      else return fail("expected fill, nofill or fail, found '" + w + "'");
+      if (w == "fill")
+        c.ads = AdsMode::Fill;
+      else if (w == "nofill")
+        c.ads = AdsMode::NoFill;
+      else if (w == "fail")
+        c.ads = AdsMode::Fail;
+      else
+        return fail("expected fill, nofill or fail, found '" + w + "'");
     } else if (word == "screenshot") {
       c.op = Op::Screenshot;
       if (!need(c.name, "a file name")) return false;
@@ -305,7 +313,8 @@ class Parser {
     } else if (word == "include") {
       std::string name;
       if (!need(name, "a file name") || !end()) return false;
-      if (depth >= kMaxIncludeDepth) return fail("includes nested too deep (a file including itself?)");
+      if (depth >= kMaxIncludeDepth)
+        return fail("includes nested too deep (a file including itself?)");
       std::filesystem::path p(name);
       if (p.is_relative()) p = std::filesystem::path(file).parent_path() / p;
       std::string text;

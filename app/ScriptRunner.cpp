@@ -16,8 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/plugins/DesktopAdNetwork.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/framework/GoManager.h"
 #include "game/framework/UIManager.h"
@@ -103,7 +103,9 @@ void Runner::RunFrames(int n) {
   for (int i = 0; i < n && !host_.Quitting(); ++i) host_.Frame();
 }
 
-void Runner::RunSeconds(float seconds) { RunFrames(FramesFor(seconds)); }
+void Runner::RunSeconds(float seconds) {
+  RunFrames(FramesFor(seconds));
+}
 
 void Runner::MovePointer(int finger, Vec2 from, Vec2 to, int frames) {
   frames = std::max(frames, 1);
@@ -119,7 +121,8 @@ void Runner::Fail(const Command& c, const std::string& what) {
   report_ << c.Where() << ": " << what << "\n";
 }
 
-bool Runner::Expect(const Command& c, bool ok, const std::string& expected, const std::string& found) {
+bool Runner::Expect(const Command& c, bool ok, const std::string& expected,
+                    const std::string& found) {
   ++result_.expectations;
   if (!ok) Fail(c, "expected " + expected + ", found " + found);
   return ok;
@@ -141,8 +144,18 @@ bool Runner::Resolve(const Command& c, const Target& t, Vec2& out) {
 
 bool Runner::IsInput(Op op) {
   switch (op) {
-    case Op::Tap: case Op::Press: case Op::Release: case Op::Move: case Op::Drag: case Op::Hold:
-    case Op::Two: case Op::Lift: case Op::Pinch: case Op::Tilt: case Op::Shake: case Op::Key:
+    case Op::Tap:
+    case Op::Press:
+    case Op::Release:
+    case Op::Move:
+    case Op::Drag:
+    case Op::Hold:
+    case Op::Two:
+    case Op::Lift:
+    case Op::Pinch:
+    case Op::Tilt:
+    case Op::Shake:
+    case Op::Key:
     case Op::Type:
       return true;
     default:
@@ -309,7 +322,8 @@ bool Runner::Step(const Command& c) {
       result_.quit = true;
       return true;
     case Op::Ads:
-      if (c.ads == AdsMode::Fail) DesktopAdNetwork::FailNextVideo();
+      if (c.ads == AdsMode::Fail)
+        DesktopAdNetwork::FailNextVideo();
       else
         DesktopAdNetwork::SetFill(c.ads == AdsMode::Fill ? DesktopAdNetwork::Fill::Always
                                                          : DesktopAdNetwork::Fill::Never);
@@ -375,7 +389,9 @@ namespace {
 constexpr int kSettleFrames = 30;  // half a second: panel entrances run their tweens
 constexpr int kMaxSteps = 12;      // screens to leave before the level selection is reached
 
-bool Shown(const Component* c) { return c && c->Object()->ActiveInTree(); }
+bool Shown(const Component* c) {
+  return c && c->Object()->ActiveInTree();
+}
 
 // Whether a tap at the centre of `o` would reach it (or something inside it), not a pop-up above.
 bool Reachable(const SceneObject& o) {
@@ -390,7 +406,8 @@ bool Runner::CloseCover() {
   // button, the way a player gets rid of it.
   auto* start = UIManager::GetPanel<StartPanel>();
   if (!Shown(start) || !start->levelbtnBtn) return false;
-  SceneObject* top = EventSystem::RaycastTop(EventSystem::ScreenRectOf(*start->levelbtnBtn->Object()).Center());
+  SceneObject* top =
+      EventSystem::RaycastTop(EventSystem::ScreenRectOf(*start->levelbtnBtn->Object()).Center());
   const UIPanel* cover = top ? top->GetComponentInParent<UIPanel>() : nullptr;
   if (!cover || cover == start) return false;
   for (Button* b : cover->Object()->GetComponentsInChildren<Button>()) {
@@ -428,7 +445,8 @@ bool Runner::StartLevel(const Command& c) {
   if (!c.name.empty()) {
     index = -1;
     for (int i = 0; i < count; ++i)
-      if (lc->levelBehaviourList[i] && lc->levelBehaviourList[i]->Object()->Name() == c.name) index = i;
+      if (lc->levelBehaviourList[i] && lc->levelBehaviourList[i]->Object()->Name() == c.name)
+        index = i;
     if (index < 0) {
       Fail(c, "there is no level named '" + c.name + "'");
       return false;

@@ -18,10 +18,10 @@ namespace brimble::script {
 class Host {
  public:
   virtual ~Host() = default;
-  virtual void Frame() = 0;                // runs exactly one frame
-  virtual void SetFocus(bool focused) = 0; // the application losing or regaining focus
-  virtual void Quit() = 0;                 // quitting as a player would (the loop then stops)
-  virtual bool Quitting() const = 0;       // the program is ending: no more frames will run
+  virtual void Frame() = 0;                 // runs exactly one frame
+  virtual void SetFocus(bool focused) = 0;  // the application losing or regaining focus
+  virtual void Quit() = 0;                  // quitting as a player would (the loop then stops)
+  virtual bool Quitting() const = 0;        // the program is ending: no more frames will run
 };
 
 struct Result {
@@ -67,10 +67,10 @@ class Runner {
   std::ostream& report_;
   Result result_;
   std::filesystem::path lastMoveShot_;
-  Vec2 pointer_;         // where the primary pointer is, screen pixels
-  bool held_ = false;    // the primary pointer is down
-  bool twoDown_ = false; // two fingers are down
-  Vec2 second_;          // where the second finger is
+  Vec2 pointer_;          // where the primary pointer is, screen pixels
+  bool held_ = false;     // the primary pointer is down
+  bool twoDown_ = false;  // two fingers are down
+  Vec2 second_;           // where the second finger is
 };
 
 }  // namespace brimble::script

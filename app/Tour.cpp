@@ -29,7 +29,9 @@
 
 namespace brimble {
 
-std::filesystem::path SolutionsFolder() { return Resources::Root() / "levels" / "solutions"; }
+std::filesystem::path SolutionsFolder() {
+  return Resources::Root() / "levels" / "solutions";
+}
 std::filesystem::path SolutionFile(const std::string& levelName) {
   return SolutionsFolder() / (levelName + ".txt");
 }
@@ -62,7 +64,9 @@ std::string Seconds(float s) {
   return buf;
 }
 
-bool Shown(const Component* c) { return c && c->Object()->ActiveInTree(); }
+bool Shown(const Component* c) {
+  return c && c->Object()->ActiveInTree();
+}
 
 class Tour {
  public:
@@ -100,10 +104,12 @@ class Tour {
       std::snprintf(shot, sizeof shot, "tour-%02d-%s.png", played + 1, name.c_str());
       runner_.ScreenshotBeforeLastMove(folder_ / shot);
       const script::Result r = runner_.Run(s);
-      for (int i = 0; i < kCompleteFrames && !capture.Has("LevelCompleted") && !host_.Quitting(); ++i)
+      for (int i = 0; i < kCompleteFrames && !capture.Has("LevelCompleted") && !host_.Quitting();
+           ++i)
         host_.Frame();
       if (!r.Passed() || !capture.Has("LevelCompleted")) {
-        err_ << "tour: " << (reward ? std::string("the reward level") : "level " + std::to_string(position))
+        err_ << "tour: "
+             << (reward ? std::string("the reward level") : "level " + std::to_string(position))
              << " (" << name << ") was not completed by " << SolutionFile(name).string() << "\n";
         return cli::kExitFailed;
       }

@@ -3,4 +3,6 @@
 
 #include "app/Program.h"
 
-int main(int argc, char** argv) { return brimble::RunProgram(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+  return brimble::RunProgram(argc, argv, std::cout, std::cerr);
+}

@@ -32,8 +32,9 @@ class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("brimble_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "_" + std::to_string(getpid()));
+           ("brimble_cli_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -59,7 +60,8 @@ class CliTest : public ::testing::Test {
 
   // A headless run on its own data folder.
   std::string Headless(const std::string& data) {
-    return "--headless --screen 360x640 --clock 2026-03-02T10:00:00 --data-dir '" + (dir_ / data).string() + "' ";
+    return "--headless --screen 360x640 --clock 2026-03-02T10:00:00 --data-dir '" +
+           (dir_ / data).string() + "' ";
   }
 
   fs::path dir_;
@@ -97,8 +99,8 @@ TEST_F(CliTest, BadOptionsAreRefusedInOneLineWithCode2) {
 TEST_F(CliTest, HelpAndVersionExitWith0) {
   Outcome o = Run("--help");
   EXPECT_EQ(o.code, 0);
-  for (const char* opt : {"--headless", "--data-dir", "--lang", "--screen", "--clock", "--ads", "--script",
-                          "--dump-settings", "--tour", "--bench", "--frames"})
+  for (const char* opt : {"--headless", "--data-dir", "--lang", "--screen", "--clock", "--ads",
+                          "--script", "--dump-settings", "--tour", "--bench", "--frames"})
     EXPECT_NE(o.out.find(opt), std::string::npos) << opt;
   o = Run("--version");
   EXPECT_EQ(o.code, 0);
@@ -106,7 +108,8 @@ TEST_F(CliTest, HelpAndVersionExitWith0) {
 }
 
 TEST_F(CliTest, ScriptOutcomesGiveExitCodes) {
-  const fs::path pass = Write("pass.txt", "frames 2\nexpect visible StartPanel\nexpect hidden VictoryPanel\n");
+  const fs::path pass =
+      Write("pass.txt", "frames 2\nexpect visible StartPanel\nexpect hidden VictoryPanel\n");
   const fs::path fail = Write("fail.txt", "expect visible VictoryPanel\nframes 1\n");
   const fs::path missing = Write("missing.txt", "tap NoSuchButton\n");
   const fs::path bad = Write("bad.txt", "frames 1\n\njump StartPanel\n");
@@ -121,11 +124,14 @@ TEST_F(CliTest, ScriptOutcomesGiveExitCodes) {
 
   o = Run(Headless("b") + "--script '" + fail.string() + "'");
   EXPECT_EQ(o.code, 1);
-  EXPECT_NE(o.err.find(fail.string() + ":1: expected 'VictoryPanel' visible, found hidden"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find(fail.string() + ":1: expected 'VictoryPanel' visible, found hidden"),
+            std::string::npos)
+      << o.err;
 
   o = Run(Headless("c") + "--script '" + missing.string() + "'");
   EXPECT_EQ(o.code, 1);
-  EXPECT_NE(o.err.find(missing.string() + ":1: target 'NoSuchButton' not found"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find(missing.string() + ":1: target 'NoSuchButton' not found"), std::string::npos)
+      << o.err;
 
   // Malformed: refused before the game starts, so no data folder is even made.
   o = Run(Headless("d") + "--script '" + bad.string() + "'");
@@ -142,7 +148,8 @@ TEST_F(CliTest, DumpSettingsShowsWhatAFirstRunStoredAndASecondRunKeeps) {
   const fs::path idle = Write("idle.txt", "wait 0.5\n");
   Outcome first = Run(Headless("data") + "--dump-settings --script '" + idle.string() + "'");
   ASSERT_EQ(first.code, 0) << first.err;
-  ASSERT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1) << "one JSON line: " << first.out;
+  ASSERT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1)
+      << "one JSON line: " << first.out;
   const auto settings = nlohmann::json::parse(first.out);
   ASSERT_TRUE(settings.is_object());
   // A first run stores the level records, one per level with two locked hints, and nothing yet

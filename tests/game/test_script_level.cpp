@@ -33,10 +33,10 @@ class LevelCommand : public ::testing::Test {
     const fs::path file = dir_ / "s.txt";
     std::ofstream(file) << script;
     const fs::path data = dir_ / ("data" + std::to_string(++runs_));
-    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + BRIMBLE_BINARY +
-                            "' --headless --screen 360x640 --clock 2026-03-02T10:00:00 --data-dir '" +
-                            data.string() + "' --script '" + file.string() + "' >/dev/null 2>'" +
-                            (dir_ / "err.txt").string() + "'";
+    const std::string cmd =
+        std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + BRIMBLE_BINARY +
+        "' --headless --screen 360x640 --clock 2026-03-02T10:00:00 --data-dir '" + data.string() +
+        "' --script '" + file.string() + "' >/dev/null 2>'" + (dir_ / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream in(dir_ / "err.txt");
     std::ostringstream s;

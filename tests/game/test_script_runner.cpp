@@ -175,8 +175,12 @@ TEST_F(ScriptRunnerTest, TimedCommandsRunTheirFrames) {
     const char* script;
     long long frames;
   } cases[] = {
-      {"wait 1", 60}, {"frames 7", 7}, {"hold Pad 0.5", 32}, {"tap Pad", 2},
-      {"drag Pad to Other 0.25", 17}, {"wait 0", 0},
+      {"wait 1", 60},
+      {"frames 7", 7},
+      {"hold Pad 0.5", 32},
+      {"tap Pad", 2},
+      {"drag Pad to Other 0.25", 17},
+      {"wait 0", 0},
   };
   for (const auto& c : cases) {
     const long long before = App::FramesRun();
@@ -227,7 +231,8 @@ TEST_F(ScriptRunnerTest, ScreenshotsAreSavedAsPngOrReported) {
   script::Result r;
   const std::string report = Run("screenshot /proc/no/such/place.png", &r);
   EXPECT_EQ(r.failures, 1);
-  EXPECT_EQ(report.rfind("case.txt:1: screenshot '/proc/no/such/place.png' not saved", 0), 0u) << report;
+  EXPECT_EQ(report.rfind("case.txt:1: screenshot '/proc/no/such/place.png' not saved", 0), 0u)
+      << report;
 }
 
 TEST_F(ScriptRunnerTest, ExpectationsReportFileLineExpectedAndFound) {
@@ -236,22 +241,22 @@ TEST_F(ScriptRunnerTest, ExpectationsReportFileLineExpectedAndFound) {
   SettingsStore::Get().SetString("LastSignDay", "2026-01-02");
   Log::Line("LevelCompleted");
   script::Result r;
-  const std::string report = Run(
-      "expect setting coin == 3\n"
-      "expect setting volume == 0.5\n"
-      "expect setting LastSignDay == 2026-01-02\n"
-      "expect visible Pad\n"
-      "expect hidden Off\n"
-      "expect text Label == Hello 7\n"
-      "expect text Box == Hello 7\n"
-      "expect log LevelCompleted\n"
-      "expect setting coin == 4\n"
-      "expect setting nothing == 0\n"
-      "expect hidden Pad\n"
-      "expect visible Off\n"
-      "expect text Label == Hello\n"
-      "expect log LevelOver\n",
-      &r);
+  const std::string report =
+      Run("expect setting coin == 3\n"
+          "expect setting volume == 0.5\n"
+          "expect setting LastSignDay == 2026-01-02\n"
+          "expect visible Pad\n"
+          "expect hidden Off\n"
+          "expect text Label == Hello 7\n"
+          "expect text Box == Hello 7\n"
+          "expect log LevelCompleted\n"
+          "expect setting coin == 4\n"
+          "expect setting nothing == 0\n"
+          "expect hidden Pad\n"
+          "expect visible Off\n"
+          "expect text Label == Hello\n"
+          "expect log LevelOver\n",
+          &r);
   EXPECT_EQ(report,
             "case.txt:9: expected setting coin == '4', found '3'\n"
             "case.txt:10: expected setting nothing == '0', found no such key\n"
@@ -265,14 +270,14 @@ TEST_F(ScriptRunnerTest, ExpectationsReportFileLineExpectedAndFound) {
 
 TEST_F(ScriptRunnerTest, MissingTargetsAreErrorsWithFileAndLineAndTheScriptGoesOn) {
   script::Result r;
-  const std::string report = Run(
-      "tap Nowhere\n"
-      "tap Off\n"
-      "drag Pad to Canvas/Nowhere\n"
-      "expect hidden Ghost\n"
-      "expect text Pad == x\n"
-      "tap Pad\n",
-      &r);
+  const std::string report =
+      Run("tap Nowhere\n"
+          "tap Off\n"
+          "drag Pad to Canvas/Nowhere\n"
+          "expect hidden Ghost\n"
+          "expect text Pad == x\n"
+          "tap Pad\n",
+          &r);
   EXPECT_EQ(report,
             "case.txt:1: target 'Nowhere' not found (no active object of that name)\n"
             "case.txt:2: target 'Off' not found (no active object of that name)\n"

@@ -5,12 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -111,11 +110,11 @@ class LevelProof : public ::testing::TestWithParam<Proof> {
   int Run(const std::string& driver) {
     const fs::path script = dir_ / "driver.txt";
     std::ofstream(script) << driver;
-    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
-                            BRIMBLE_BINARY + "' --headless --screen 360x640 --ads fill" +
-                            " --clock 2026-03-02T10:00:00 --data-dir '" + dir_.string() +
-                            "' --script '" + script.string() + "' >'" + (dir_ / "out.txt").string() +
-                            "' 2>'" + (dir_ / "err.txt").string() + "'";
+    const std::string cmd =
+        std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + BRIMBLE_BINARY +
+        "' --headless --screen 360x640 --ads fill" + " --clock 2026-03-02T10:00:00 --data-dir '" +
+        dir_.string() + "' --script '" + script.string() + "' >'" + (dir_ / "out.txt").string() +
+        "' 2>'" + (dir_ / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

@@ -24,13 +24,15 @@ std::string ReadAll(const fs::path& p) {
 }
 
 TEST(Tour, PlaysEveryLevelInOrderAndEndsAtTheSelection) {
-  const fs::path dir = fs::temp_directory_path() / ("brimble_tour_test_" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("brimble_tour_test_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path data = dir / "data";
-  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + BRIMBLE_BINARY +
-                          "' --tour --screen 360x640 --clock 2026-03-02T10:00:00 --data-dir '" + data.string() +
-                          "' >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+  const std::string cmd =
+      std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + BRIMBLE_BINARY +
+      "' --tour --screen 360x640 --clock 2026-03-02T10:00:00 --data-dir '" + data.string() +
+      "' >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
   const int status = std::system(cmd.c_str());
   const std::string out = ReadAll(dir / "out.txt");
   ASSERT_TRUE(WIFEXITED(status));
@@ -39,7 +41,8 @@ TEST(Tour, PlaysEveryLevelInOrderAndEndsAtTheSelection) {
   // Regular levels from the files; the reward level may come in between.
   int regular = 0;
   for (const auto& e : fs::directory_iterator(fs::path(BRIMBLE_ASSETS_DIR) / "levels"))
-    if (e.path().extension() == ".xml" && ReadAll(e.path()).find("isRewardLevel=\"true\"") == std::string::npos)
+    if (e.path().extension() == ".xml" &&
+        ReadAll(e.path()).find("isRewardLevel=\"true\"") == std::string::npos)
       ++regular;
 
   const std::regex levelLine(R"(^Level (\d+): .+ \(\d+\.\d s\)$)");
@@ -66,7 +69,8 @@ TEST(Tour, PlaysEveryLevelInOrderAndEndsAtTheSelection) {
 
   int shots = 0;
   for (const auto& e : fs::directory_iterator(data))
-    if (e.path().extension() == ".png" && e.path().filename().string().rfind("tour-", 0) == 0) ++shots;
+    if (e.path().extension() == ".png" && e.path().filename().string().rfind("tour-", 0) == 0)
+      ++shots;
   EXPECT_EQ(shots, played);
   // The tour ends with the level selection shown: the game logs it when the last level is left.
   EXPECT_NE(ReadAll(data / "brimble.log").find("LevelOver\n"), std::string::npos);
