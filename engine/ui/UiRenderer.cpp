@@ -107,7 +107,17 @@ struct UiRenderer::Impl {
     for (auto& [k, e] : texts)
       if (e.own && e.tex.texture) SDL_DestroyTexture(e.tex.texture);
     texts.clear();
+    fits.clear();
     renderer = nullptr;
+    CloseFonts();
+  }
+
+  // Fonts reopen on the next use. After TTF_Quit they are gone already and only forgotten.
+  void CloseFonts() {
+    if (TTF_WasInit())
+      for (auto& [px, f] : fonts) TTF_CloseFont(f);
+    fonts.clear();
+    ttfReady = false;
   }
 
   void Attach(SDL_Renderer* r) {
@@ -503,6 +513,7 @@ UiRenderer::~UiRenderer() {
   impl_->pages.clear();
   impl_->sprites.clear();
   impl_->texts.clear();
+  impl_->CloseFonts();
 }
 
 void UiRenderer::ReleaseDeviceResources() { impl_->Release(); }

@@ -29,7 +29,8 @@ class UiRenderer {
 
   // Lays out and draws every canvas onto `r` (its output size is taken as the screen size).
   void Draw(SDL_Renderer* r);
-  // Frees every texture made for the current SDL renderer; call before destroying it.
+  // Frees every texture made for the current SDL renderer (call before destroying it) and
+  // closes the fonts (call before TTF_Quit); both come back on the next Draw.
   void ReleaseDeviceResources();
   const UiDrawStats& Stats() const { return stats_; }
 
