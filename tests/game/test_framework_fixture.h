@@ -60,6 +60,14 @@ class GameWorld : public ::testing::Test {
     Resources::ClearCache();  // templates must go while the engine's tables still exist
     Tween::KillAll();
     SettingsStore::Get().Close();
+    // Leave the process as a fresh start finds it, for the suites that run after this one.
+    Resources::SetRoot(BRIMBLE_ASSETS_DIR);
+    Input::Reset();
+    EventSystem::Reset();
+    Device::Reset();
+    ResetGameState();
+    ZepKit::firstloadenglish = true;
+    Log::ClearHistory();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
