@@ -31,31 +31,89 @@ struct KeyNameEntry {
 
 // The first entry of a key is its name; later ones are aliases.
 constexpr KeyNameEntry kKeyNames[] = {
-    {Key::A, "A"}, {Key::B, "B"}, {Key::C, "C"}, {Key::D, "D"}, {Key::E, "E"}, {Key::F, "F"},
-    {Key::G, "G"}, {Key::H, "H"}, {Key::I, "I"}, {Key::J, "J"}, {Key::K, "K"}, {Key::L, "L"},
-    {Key::M, "M"}, {Key::N, "N"}, {Key::O, "O"}, {Key::P, "P"}, {Key::Q, "Q"}, {Key::R, "R"},
-    {Key::S, "S"}, {Key::T, "T"}, {Key::U, "U"}, {Key::V, "V"}, {Key::W, "W"}, {Key::X, "X"},
-    {Key::Y, "Y"}, {Key::Z, "Z"},
-    {Key::Num0, "0"}, {Key::Num1, "1"}, {Key::Num2, "2"}, {Key::Num3, "3"}, {Key::Num4, "4"},
-    {Key::Num5, "5"}, {Key::Num6, "6"}, {Key::Num7, "7"}, {Key::Num8, "8"}, {Key::Num9, "9"},
-    {Key::Space, "Space"}, {Key::Return, "Return"}, {Key::Return, "Enter"},
-    {Key::Escape, "Escape"}, {Key::Escape, "Esc"}, {Key::Backspace, "Backspace"},
-    {Key::Tab, "Tab"}, {Key::Delete, "Delete"}, {Key::Insert, "Insert"}, {Key::Home, "Home"},
-    {Key::End, "End"}, {Key::PageUp, "PageUp"}, {Key::PageDown, "PageDown"},
-    {Key::Left, "Left"}, {Key::Right, "Right"}, {Key::Up, "Up"}, {Key::Down, "Down"},
-    {Key::F1, "F1"}, {Key::F2, "F2"}, {Key::F3, "F3"}, {Key::F4, "F4"}, {Key::F5, "F5"},
-    {Key::F6, "F6"}, {Key::F7, "F7"}, {Key::F8, "F8"}, {Key::F9, "F9"}, {Key::F10, "F10"},
-    {Key::F11, "F11"}, {Key::F12, "F12"},
-    {Key::LeftShift, "LeftShift"}, {Key::RightShift, "RightShift"}, {Key::LeftCtrl, "LeftCtrl"},
-    {Key::RightCtrl, "RightCtrl"}, {Key::LeftAlt, "LeftAlt"}, {Key::RightAlt, "RightAlt"},
-    {Key::Minus, "Minus"}, {Key::Equals, "Equals"}, {Key::Period, "Period"},
-    {Key::Comma, "Comma"}, {Key::Slash, "Slash"},
+    {Key::A, "A"},
+    {Key::B, "B"},
+    {Key::C, "C"},
+    {Key::D, "D"},
+    {Key::E, "E"},
+    {Key::F, "F"},
+    {Key::G, "G"},
+    {Key::H, "H"},
+    {Key::I, "I"},
+    {Key::J, "J"},
+    {Key::K, "K"},
+    {Key::L, "L"},
+    {Key::M, "M"},
+    {Key::N, "N"},
+    {Key::O, "O"},
+    {Key::P, "P"},
+    {Key::Q, "Q"},
+    {Key::R, "R"},
+    {Key::S, "S"},
+    {Key::T, "T"},
+    {Key::U, "U"},
+    {Key::V, "V"},
+    {Key::W, "W"},
+    {Key::X, "X"},
+    {Key::Y, "Y"},
+    {Key::Z, "Z"},
+    {Key::Num0, "0"},
+    {Key::Num1, "1"},
+    {Key::Num2, "2"},
+    {Key::Num3, "3"},
+    {Key::Num4, "4"},
+    {Key::Num5, "5"},
+    {Key::Num6, "6"},
+    {Key::Num7, "7"},
+    {Key::Num8, "8"},
+    {Key::Num9, "9"},
+    {Key::Space, "Space"},
+    {Key::Return, "Return"},
+    {Key::Return, "Enter"},
+    {Key::Escape, "Escape"},
+    {Key::Escape, "Esc"},
+    {Key::Backspace, "Backspace"},
+    {Key::Tab, "Tab"},
+    {Key::Delete, "Delete"},
+    {Key::Insert, "Insert"},
+    {Key::Home, "Home"},
+    {Key::End, "End"},
+    {Key::PageUp, "PageUp"},
+    {Key::PageDown, "PageDown"},
+    {Key::Left, "Left"},
+    {Key::Right, "Right"},
+    {Key::Up, "Up"},
+    {Key::Down, "Down"},
+    {Key::F1, "F1"},
+    {Key::F2, "F2"},
+    {Key::F3, "F3"},
+    {Key::F4, "F4"},
+    {Key::F5, "F5"},
+    {Key::F6, "F6"},
+    {Key::F7, "F7"},
+    {Key::F8, "F8"},
+    {Key::F9, "F9"},
+    {Key::F10, "F10"},
+    {Key::F11, "F11"},
+    {Key::F12, "F12"},
+    {Key::LeftShift, "LeftShift"},
+    {Key::RightShift, "RightShift"},
+    {Key::LeftCtrl, "LeftCtrl"},
+    {Key::RightCtrl, "RightCtrl"},
+    {Key::LeftAlt, "LeftAlt"},
+    {Key::RightAlt, "RightAlt"},
+    {Key::Minus, "Minus"},
+    {Key::Equals, "Equals"},
+    {Key::Period, "Period"},
+    {Key::Comma, "Comma"},
+    {Key::Slash, "Slash"},
 };
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -87,12 +145,31 @@ constexpr int kKeyCount = static_cast<int>(Key::Count);
 constexpr Vec3 kUpright{0, -1, 0};
 constexpr float kShakeSwing = 1.5f;  // g added per axis; the swing between frames is twice this
 
-struct PointerEvent { int finger; Vec2 px; bool down; };
-struct MoveEvent { int finger; Vec2 px; };
-struct ButtonEvent { int button; Vec2 px; bool down; };
-struct KeyEvent { Key key; bool down; };
-struct TextEvent { std::string utf8; };
-struct WheelEvent { Vec2 px; float steps; };
+struct PointerEvent {
+  int finger;
+  Vec2 px;
+  bool down;
+};
+struct MoveEvent {
+  int finger;
+  Vec2 px;
+};
+struct ButtonEvent {
+  int button;
+  Vec2 px;
+  bool down;
+};
+struct KeyEvent {
+  Key key;
+  bool down;
+};
+struct TextEvent {
+  std::string utf8;
+};
+struct WheelEvent {
+  Vec2 px;
+  float steps;
+};
 using Event = std::variant<PointerEvent, MoveEvent, ButtonEvent, KeyEvent, TextEvent, WheelEvent>;
 
 struct Finger {
@@ -197,13 +274,23 @@ bool Apply(State& s, EdgeSet& edged, const Event& ev) {
 //-----------------------------------------------------------------------------
 // Reading
 //-----------------------------------------------------------------------------
-Vec2 Input::MousePosition() { return S().hover; }
+Vec2 Input::MousePosition() {
+  return S().hover;
+}
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < kMouseButtons && S().mouseHeld[b]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kMouseButtons && S().mouseDown[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kMouseButtons && S().mouseUp[b]; }
+bool Input::GetMouseButton(int b) {
+  return b >= 0 && b < kMouseButtons && S().mouseHeld[b];
+}
+bool Input::GetMouseButtonDown(int b) {
+  return b >= 0 && b < kMouseButtons && S().mouseDown[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+  return b >= 0 && b < kMouseButtons && S().mouseUp[b];
+}
 
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+int Input::TouchCount() {
+  return static_cast<int>(S().touches.size());
+}
 Touch Input::GetTouch(int i) {
   const auto& t = S().touches;
   return i >= 0 && i < static_cast<int>(t.size()) ? t[i] : Touch{};
@@ -213,9 +300,15 @@ static bool KeyBit(const std::bitset<kKeyCount>& bits, Key k) {
   const int i = static_cast<int>(k);
   return i > 0 && i < kKeyCount && bits[i];
 }
-bool Input::GetKey(Key k) { return KeyBit(S().keyHeld, k); }
-bool Input::GetKeyDown(Key k) { return KeyBit(S().keyDown, k); }
-bool Input::GetKeyUp(Key k) { return KeyBit(S().keyUp, k); }
+bool Input::GetKey(Key k) {
+  return KeyBit(S().keyHeld, k);
+}
+bool Input::GetKeyDown(Key k) {
+  return KeyBit(S().keyDown, k);
+}
+bool Input::GetKeyUp(Key k) {
+  return KeyBit(S().keyUp, k);
+}
 
 Vec3 Input::Acceleration() {
   const State& s = S();
@@ -227,37 +320,61 @@ Vec3 Input::Acceleration() {
   return a;
 }
 
-const std::string& Input::TypedText() { return S().text; }
-float Input::WheelDelta() { return S().wheel; }
-Vec2 Input::WheelPosition() { return S().wheelPos; }
+const std::string& Input::TypedText() {
+  return S().text;
+}
+float Input::WheelDelta() {
+  return S().wheel;
+}
+Vec2 Input::WheelPosition() {
+  return S().wheelPos;
+}
 
 //-----------------------------------------------------------------------------
 // Feeding
 //-----------------------------------------------------------------------------
-void Input::FeedPointer(int finger, Vec2 px, bool down) { S().queue.emplace_back(PointerEvent{finger, px, down}); }
-void Input::FeedPointerMove(int finger, Vec2 px) { S().queue.emplace_back(MoveEvent{finger, px}); }
-void Input::FeedMouseButton(int b, Vec2 px, bool down) { S().queue.emplace_back(ButtonEvent{b, px, down}); }
-void Input::FeedKey(Key k, bool down) { S().queue.emplace_back(KeyEvent{k, down}); }
+void Input::FeedPointer(int finger, Vec2 px, bool down) {
+  S().queue.emplace_back(PointerEvent{finger, px, down});
+}
+void Input::FeedPointerMove(int finger, Vec2 px) {
+  S().queue.emplace_back(MoveEvent{finger, px});
+}
+void Input::FeedMouseButton(int b, Vec2 px, bool down) {
+  S().queue.emplace_back(ButtonEvent{b, px, down});
+}
+void Input::FeedKey(Key k, bool down) {
+  S().queue.emplace_back(KeyEvent{k, down});
+}
 void Input::FeedText(std::string_view utf8) {
   if (!utf8.empty()) S().queue.emplace_back(TextEvent{std::string(utf8)});
 }
-void Input::FeedWheel(Vec2 px, float steps) { S().queue.emplace_back(WheelEvent{px, steps}); }
+void Input::FeedWheel(Vec2 px, float steps) {
+  S().queue.emplace_back(WheelEvent{px, steps});
+}
 
-void Input::SetDeviceTilt(Vec3 g) { S().deviceTilt = g; }
+void Input::SetDeviceTilt(Vec3 g) {
+  S().deviceTilt = g;
+}
 void Input::SetTilt(Vec3 g) {
   S().scriptTilt = g;
   S().scriptTiltSet = true;
 }
-void Input::ClearTilt() { S().scriptTiltSet = false; }
+void Input::ClearTilt() {
+  S().scriptTiltSet = false;
+}
 
 void Input::Shake(float seconds) {
   if (seconds <= 0) return;
   State& s = S();
   s.shakeEnd = std::max(s.shakeEnd, Time::time + static_cast<double>(seconds));
 }
-bool Input::Shaking() { return S().shaking; }
+bool Input::Shaking() {
+  return S().shaking;
+}
 
-bool Input::HasPending() { return !S().queue.empty(); }
+bool Input::HasPending() {
+  return !S().queue.empty();
+}
 
 //-----------------------------------------------------------------------------
 // Frames
@@ -295,10 +412,10 @@ void Input::BeginFrame() {
     t.fingerId = id;
     t.position = f.pos;
     t.deltaPosition = f.began ? Vec2{} : f.pos - f.prevPos;
-    t.phase = f.began ? Touch::Phase::Began
-            : f.ended ? Touch::Phase::Ended
-            : (t.deltaPosition == Vec2{}) ? Touch::Phase::Stationary
-                                          : Touch::Phase::Moved;
+    t.phase = f.began                       ? Touch::Phase::Began
+              : f.ended                     ? Touch::Phase::Ended
+              : (t.deltaPosition == Vec2{}) ? Touch::Phase::Stationary
+                                            : Touch::Phase::Moved;
     s.touches.push_back(t);
   }
 

@@ -50,7 +50,8 @@ void PinchGesture::OnEnable() {
 }
 
 void PinchGesture::OnDisable() {
-  std::erase_if(LiveRecognisers(), [this](const Ref<Component>& r) { return !r || r.get() == this; });
+  std::erase_if(LiveRecognisers(),
+                [this](const Ref<Component>& r) { return !r || r.get() == this; });
   pinching_ = false;
   fingerA_ = fingerB_ = -1;
 }

@@ -40,10 +40,10 @@ namespace {
 constexpr int kWindowWidth = 540, kWindowHeight = 960;
 constexpr int kHeadlessWidth = 1080, kHeadlessHeight = 1920;
 constexpr float kHeadlessFrame = 1.f / 60.f;
-constexpr float kLongestFrame = 0.1f;   // seconds: a stall (a dragged window) is not a time jump
-constexpr float kShakeHoldExtra = 0.2f; // seconds of shaking beyond the last frame S was held
-constexpr float kShakeTap = 1.f;        // seconds one press of S shakes at least
-constexpr double kStartHintSeconds = 6; // windowed: how long "H: keys" shows at start
+constexpr float kLongestFrame = 0.1f;    // seconds: a stall (a dragged window) is not a time jump
+constexpr float kShakeHoldExtra = 0.2f;  // seconds of shaking beyond the last frame S was held
+constexpr float kShakeTap = 1.f;         // seconds one press of S shakes at least
+constexpr double kStartHintSeconds = 6;  // windowed: how long "H: keys" shows at start
 
 template <class Fn>
 struct Listener {
@@ -128,34 +128,65 @@ Key KeyFromSdl(SDL_Keycode k) {
   if (k >= SDLK_F1 && k <= SDLK_F12)
     return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_KP_0: return Key::Num0;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_INSERT: return Key::Insert;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_PAGEUP: return Key::PageUp;
-    case SDLK_PAGEDOWN: return Key::PageDown;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftCtrl;
-    case SDLK_RCTRL: return Key::RightCtrl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    case SDLK_MINUS: case SDLK_KP_MINUS: return Key::Minus;
-    case SDLK_EQUALS: return Key::Equals;
-    case SDLK_PERIOD: case SDLK_KP_PERIOD: return Key::Period;
-    case SDLK_COMMA: return Key::Comma;
-    case SDLK_SLASH: return Key::Slash;
-    default: return Key::None;
+    case SDLK_KP_0:
+      return Key::Num0;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_INSERT:
+      return Key::Insert;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_RSHIFT:
+      return Key::RightShift;
+    case SDLK_LCTRL:
+      return Key::LeftCtrl;
+    case SDLK_RCTRL:
+      return Key::RightCtrl;
+    case SDLK_LALT:
+      return Key::LeftAlt;
+    case SDLK_RALT:
+      return Key::RightAlt;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return Key::Minus;
+    case SDLK_EQUALS:
+      return Key::Equals;
+    case SDLK_PERIOD:
+    case SDLK_KP_PERIOD:
+      return Key::Period;
+    case SDLK_COMMA:
+      return Key::Comma;
+    case SDLK_SLASH:
+      return Key::Slash;
+    default:
+      return Key::None;
   }
 }
 
@@ -171,28 +202,26 @@ struct HelpText {
   HelpRow rows[8];
   const char* hint;
 };
-const HelpText kHelpEnglish = {
-    "Desktop keys",
-    {{"Mouse", "tap and drag, as your finger would"},
-     {"Wheel", "over a picture: pinch (up spreads, down closes)"},
-     {"Arrow keys", "hold to tilt the phone that way"},
-     {"S", "hold to shake the phone"},
-     {"P", "hold to save screenshots"},
-     {"F11", "full screen"},
-     {"H, F1", "show or hide this list"},
-     {"Esc", "close this list"}},
-    "H: keys for tilt, shake and pinch"};
-const HelpText kHelpChinese = {
-    "电脑按键",
-    {{"鼠标", "点击和拖动，就像你的手指"},
-     {"滚轮", "在图片上滚动：双指缩放（向上张开，向下捏合）"},
-     {"方向键", "按住：向那一边倾斜手机"},
-     {"S", "按住：摇晃手机"},
-     {"P", "按住：保存截图"},
-     {"F11", "全屏"},
-     {"H、F1", "显示或隐藏本列表"},
-     {"Esc", "关闭本列表"}},
-    "按 H 查看倾斜、摇晃和缩放的按键"};
+const HelpText kHelpEnglish = {"Desktop keys",
+                               {{"Mouse", "tap and drag, as your finger would"},
+                                {"Wheel", "over a picture: pinch (up spreads, down closes)"},
+                                {"Arrow keys", "hold to tilt the phone that way"},
+                                {"S", "hold to shake the phone"},
+                                {"P", "hold to save screenshots"},
+                                {"F11", "full screen"},
+                                {"H, F1", "show or hide this list"},
+                                {"Esc", "close this list"}},
+                               "H: keys for tilt, shake and pinch"};
+const HelpText kHelpChinese = {"电脑按键",
+                               {{"鼠标", "点击和拖动，就像你的手指"},
+                                {"滚轮", "在图片上滚动：双指缩放（向上张开，向下捏合）"},
+                                {"方向键", "按住：向那一边倾斜手机"},
+                                {"S", "按住：摇晃手机"},
+                                {"P", "按住：保存截图"},
+                                {"F11", "全屏"},
+                                {"H、F1", "显示或隐藏本列表"},
+                                {"Esc", "关闭本列表"}},
+                               "按 H 查看倾斜、摇晃和缩放的按键"};
 
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 constexpr SDL_Color kAccent{255, 210, 90, 255};
@@ -206,7 +235,8 @@ void FreeOverlayTextures() {
 }
 
 SDL_Surface* TextSurface(const char* text, SDL_Color c, int wrap) {
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(A().font, text, c, static_cast<Uint32>(std::max(1, wrap)));
+  SDL_Surface* s =
+      TTF_RenderUTF8_Blended_Wrapped(A().font, text, c, static_cast<Uint32>(std::max(1, wrap)));
   if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // pieces never overlap: copy exactly
   return s;
 }
@@ -244,7 +274,8 @@ SDL_Texture* RenderHelp(const HelpText& text, int width, int& w, int& h) {
     whats.push_back(TextSurface(text.rows[i].what, kWhite, whatWidth));
     total += std::max(keys[i] ? keys[i]->h : 0, whats.back() ? whats.back()->h : 0) + size / 4;
   }
-  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, total), 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* sheet =
+      SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, total), 32, SDL_PIXELFORMAT_RGBA32);
   int y = 0;
   if (sheet) {
     SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 0, 0, 0, 0));
@@ -269,8 +300,10 @@ SDL_Texture* RenderHelp(const HelpText& text, int width, int& w, int& h) {
     }
   }
   if (title) SDL_FreeSurface(title);
-  for (auto* k : keys) if (k) SDL_FreeSurface(k);
-  for (auto* x : whats) if (x) SDL_FreeSurface(x);
+  for (auto* k : keys)
+    if (k) SDL_FreeSurface(k);
+  for (auto* x : whats)
+    if (x) SDL_FreeSurface(x);
   return ToTexture(sheet, w, h);
 }
 
@@ -387,7 +420,8 @@ bool Capture(const std::filesystem::path& file, bool drawFirst, std::string& err
     error = SDL_GetError();
     return false;
   }
-  bool ok = SDL_RenderReadPixels(a.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+  bool ok =
+      SDL_RenderReadPixels(a.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
   if (!ok) error = std::string("cannot read the screen: ") + SDL_GetError();
   if (ok && file.has_parent_path()) {
     std::error_code ec;
@@ -459,10 +493,13 @@ void PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: App::RequestQuit(); break;
+      case SDL_QUIT:
+        App::RequestQuit();
+        break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && !FingerHoldsZero())
-          Input::FeedPointerMove(0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+          Input::FeedPointerMove(
+              0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -474,9 +511,10 @@ void PumpEvents() {
           if (FingerHoldsZero() && down != a.mouseLeftDown) break;
           a.mouseLeftDown = down;
           Input::FeedPointer(0, p, down);
-        }
-        else if (e.button.button == SDL_BUTTON_RIGHT) Input::FeedMouseButton(1, p, down);
-        else if (e.button.button == SDL_BUTTON_MIDDLE) Input::FeedMouseButton(2, p, down);
+        } else if (e.button.button == SDL_BUTTON_RIGHT)
+          Input::FeedMouseButton(1, p, down);
+        else if (e.button.button == SDL_BUTTON_MIDDLE)
+          Input::FeedMouseButton(2, p, down);
         break;
       }
       case SDL_MOUSEWHEEL: {
@@ -485,7 +523,8 @@ void PumpEvents() {
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
-        if (steps != 0) Input::FeedWheel(ToScreen(static_cast<float>(mx), static_cast<float>(my)), steps);
+        if (steps != 0)
+          Input::FeedWheel(ToScreen(static_cast<float>(mx), static_cast<float>(my)), steps);
         break;
       }
       case SDL_FINGERDOWN: {
@@ -510,21 +549,30 @@ void PumpEvents() {
         if (const Key k = KeyFromSdl(e.key.keysym.sym); k != Key::None)
           Input::FeedKey(k, e.type == SDL_KEYDOWN);
         break;
-      case SDL_TEXTINPUT: Input::FeedText(e.text.text); break;
+      case SDL_TEXTINPUT:
+        Input::FeedText(e.text.text);
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: NotifyFocus(true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: NotifyFocus(false); break;
-          default: break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateScreenSize();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            NotifyFocus(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            NotifyFocus(false);
+            break;
+          default:
+            break;
         }
         break;
       case SDL_SENSORUPDATE:
         if (a.accel && e.sensor.which == SDL_SensorGetInstanceID(a.accel)) {
           // SDL reads +g on y for a phone held upright (the push that holds it up); the game's
           // reading is gravity itself, in g: (0, -1, 0).
-          a.sensorG = Vec3{-e.sensor.data[0], -e.sensor.data[1], -e.sensor.data[2]} /
-                      SDL_STANDARD_GRAVITY;
+          a.sensorG =
+              Vec3{-e.sensor.data[0], -e.sensor.data[1], -e.sensor.data[2]} / SDL_STANDARD_GRAVITY;
         }
         break;
       case SDL_RENDER_TARGETS_RESET:
@@ -532,7 +580,8 @@ void PumpEvents() {
         UiRenderer::Get().ReleaseDeviceResources();  // the textures are gone with the device
         FreeOverlayTextures();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -543,8 +592,10 @@ void HandleDesktopKeys(float realSeconds) {
   if (Input::GetKeyDown(Key::F11)) App::ToggleFullscreen();
   if (Input::GetKeyDown(Key::H) || Input::GetKeyDown(Key::F1)) App::SetHelpVisible(!a.help);
   if (Input::GetKeyDown(Key::Escape)) {
-    if (a.help) App::SetHelpVisible(false);
-    else if (a.fullscreen) App::ToggleFullscreen();
+    if (a.help)
+      App::SetHelpVisible(false);
+    else if (a.fullscreen)
+      App::ToggleFullscreen();
   }
   if (Input::GetKeyDown(Key::S)) Input::Shake(kShakeTap);
   if (Input::GetKey(Key::S)) Input::Shake(kShakeHoldExtra);
@@ -688,9 +739,10 @@ bool App::Init(const AppOptions& options, std::string& error) {
     h = options.headless ? kHeadlessHeight : kWindowHeight;
     if (!options.headless) FitWindowToDisplay(w, h);
   }
-  const Uint32 flags = options.headless ? SDL_WINDOW_HIDDEN
-                                        : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  a.window = SDL_CreateWindow("Brimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  const Uint32 flags =
+      options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  a.window =
+      SDL_CreateWindow("Brimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!a.window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     CloseAll();
@@ -699,8 +751,8 @@ bool App::Init(const AppOptions& options, std::string& error) {
   if (options.headless) {
     a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
   } else {
-    a.renderer = SDL_CreateRenderer(a.window, -1,
-                                    SDL_RENDERER_ACCELERATED | (a.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    a.renderer = SDL_CreateRenderer(
+        a.window, -1, SDL_RENDERER_ACCELERATED | (a.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!a.renderer) a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!a.renderer) {
@@ -795,15 +847,33 @@ int App::Run() {
   return 0;
 }
 
-void App::RequestQuit() { A().quit = true; }
-bool App::QuitRequested() { return A().quit; }
-bool App::Running() { return A().running; }
-bool App::Headless() { return A().headless; }
-bool App::AudioOpen() { return A().audio; }
-long long App::FramesRun() { return A().frames; }
-bool App::Focused() { return A().focused; }
-bool App::Fullscreen() { return A().fullscreen; }
-bool App::HelpVisible() { return A().help; }
+void App::RequestQuit() {
+  A().quit = true;
+}
+bool App::QuitRequested() {
+  return A().quit;
+}
+bool App::Running() {
+  return A().running;
+}
+bool App::Headless() {
+  return A().headless;
+}
+bool App::AudioOpen() {
+  return A().audio;
+}
+long long App::FramesRun() {
+  return A().frames;
+}
+bool App::Focused() {
+  return A().focused;
+}
+bool App::Fullscreen() {
+  return A().fullscreen;
+}
+bool App::HelpVisible() {
+  return A().help;
+}
 
 void App::Shutdown() {
   auto& a = A();
@@ -831,7 +901,9 @@ void App::ToggleFullscreen() {
   UpdateScreenSize();
 }
 
-void App::SetHelpVisible(bool on) { A().help = on; }
+void App::SetHelpVisible(bool on) {
+  A().help = on;
+}
 
 void App::SetScreenSize(int width, int height) {
   auto& a = A();
@@ -859,7 +931,9 @@ int App::AddFocusListener(FocusFn fn, Component* owner) {
 void App::RemoveFocusListener(int id) {
   std::erase_if(FocusListeners(), [id](const auto& l) { return l.id == id; });
 }
-void App::SimulateFocus(bool focused) { NotifyFocus(focused); }
+void App::SimulateFocus(bool focused) {
+  NotifyFocus(focused);
+}
 
 int App::AddQuitListener(QuitFn fn, Component* owner) {
   const int id = NextListenerId()++;

@@ -20,11 +20,11 @@ struct AppOptions {
   bool headless = false;  // offscreen screen, no sound device, exactly 1/60 s of game time a frame
   int screenWidth = 0;    // pixels; 0: 540 x 960 window, 1080 x 1920 headless
   int screenHeight = 0;
-  std::filesystem::path dataFolder;  // empty: Device::DataFolder() (the per-user folder)
-  std::string scene = "scenes/Main";  // scene file below the assets folder; empty: load none
-  std::optional<int> language;        // platform language code; none: from the environment
-  std::optional<DateTime> startClock; // the device's local time at start; none: the machine's
-  bool vsync = true;                  // windowed: wait for the display between frames
+  std::filesystem::path dataFolder;    // empty: Device::DataFolder() (the per-user folder)
+  std::string scene = "scenes/Main";   // scene file below the assets folder; empty: load none
+  std::optional<int> language;         // platform language code; none: from the environment
+  std::optional<DateTime> startClock;  // the device's local time at start; none: the machine's
+  bool vsync = true;                   // windowed: wait for the display between frames
 };
 
 class App {
@@ -42,9 +42,9 @@ class App {
   // Runs the quit listeners (once), unloads the scene, closes everything Init opened and drops
   // every focus and quit listener. Safe to call twice, or without Init.
   static void Shutdown();
-  static bool Running();   // between a successful Init and Shutdown
+  static bool Running();  // between a successful Init and Shutdown
   static bool Headless();
-  static bool AudioOpen(); // whether SDL_mixer has a device (real or silent); false headless
+  static bool AudioOpen();  // whether SDL_mixer has a device (real or silent); false headless
 
   // Focus: the window gained (true) or lost (false) the keyboard, or a script says so. Lost
   // focus is when the game schedules its reminders. Listeners run at once, in the order added;

@@ -46,39 +46,75 @@ struct CodeEntry {
   SystemLanguage lang;
 };
 constexpr CodeEntry kIsoCodes[] = {
-    {"af", SystemLanguage::Afrikaans},  {"ar", SystemLanguage::Arabic},
-    {"eu", SystemLanguage::Basque},     {"be", SystemLanguage::Belarusian},
-    {"bg", SystemLanguage::Bulgarian},  {"ca", SystemLanguage::Catalan},
-    {"zh", SystemLanguage::Chinese},    {"cs", SystemLanguage::Czech},
-    {"da", SystemLanguage::Danish},     {"nl", SystemLanguage::Dutch},
-    {"en", SystemLanguage::English},    {"et", SystemLanguage::Estonian},
-    {"fo", SystemLanguage::Faroese},    {"fi", SystemLanguage::Finnish},
-    {"fr", SystemLanguage::French},     {"de", SystemLanguage::German},
-    {"el", SystemLanguage::Greek},      {"he", SystemLanguage::Hebrew},
-    {"iw", SystemLanguage::Hebrew},     {"hu", SystemLanguage::Hungarian},
-    {"is", SystemLanguage::Icelandic},  {"id", SystemLanguage::Indonesian},
-    {"in", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},
-    {"ja", SystemLanguage::Japanese},   {"ko", SystemLanguage::Korean},
-    {"lv", SystemLanguage::Latvian},    {"lt", SystemLanguage::Lithuanian},
-    {"no", SystemLanguage::Norwegian},  {"nb", SystemLanguage::Norwegian},
-    {"nn", SystemLanguage::Norwegian},  {"pl", SystemLanguage::Polish},
-    {"pt", SystemLanguage::Portuguese}, {"ro", SystemLanguage::Romanian},
-    {"ru", SystemLanguage::Russian},    {"sh", SystemLanguage::SerboCroatian},
+    {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
+    {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
+    {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+    {"zh", SystemLanguage::Chinese},       {"cs", SystemLanguage::Czech},
+    {"da", SystemLanguage::Danish},        {"nl", SystemLanguage::Dutch},
+    {"en", SystemLanguage::English},       {"et", SystemLanguage::Estonian},
+    {"fo", SystemLanguage::Faroese},       {"fi", SystemLanguage::Finnish},
+    {"fr", SystemLanguage::French},        {"de", SystemLanguage::German},
+    {"el", SystemLanguage::Greek},         {"he", SystemLanguage::Hebrew},
+    {"iw", SystemLanguage::Hebrew},        {"hu", SystemLanguage::Hungarian},
+    {"is", SystemLanguage::Icelandic},     {"id", SystemLanguage::Indonesian},
+    {"in", SystemLanguage::Indonesian},    {"it", SystemLanguage::Italian},
+    {"ja", SystemLanguage::Japanese},      {"ko", SystemLanguage::Korean},
+    {"lv", SystemLanguage::Latvian},       {"lt", SystemLanguage::Lithuanian},
+    {"no", SystemLanguage::Norwegian},     {"nb", SystemLanguage::Norwegian},
+    {"nn", SystemLanguage::Norwegian},     {"pl", SystemLanguage::Polish},
+    {"pt", SystemLanguage::Portuguese},    {"ro", SystemLanguage::Romanian},
+    {"ru", SystemLanguage::Russian},       {"sh", SystemLanguage::SerboCroatian},
     {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian},
     {"bs", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
-    {"sl", SystemLanguage::Slovenian},  {"es", SystemLanguage::Spanish},
-    {"sv", SystemLanguage::Swedish},    {"th", SystemLanguage::Thai},
-    {"tr", SystemLanguage::Turkish},    {"uk", SystemLanguage::Ukrainian},
+    {"sl", SystemLanguage::Slovenian},     {"es", SystemLanguage::Spanish},
+    {"sv", SystemLanguage::Swedish},       {"th", SystemLanguage::Thai},
+    {"tr", SystemLanguage::Turkish},       {"uk", SystemLanguage::Ukrainian},
     {"vi", SystemLanguage::Vietnamese},
 };
 
-constexpr std::array<const char*, kLanguageCodeCount> kLanguageNames = {
-    "Afrikaans", "Arabic", "Basque", "Belarusian", "Bulgarian", "Catalan", "Chinese", "Czech",
-    "Danish", "Dutch", "English", "Estonian", "Faroese", "Finnish", "French", "German", "Greek",
-    "Hebrew", "Hungarian", "Icelandic", "Indonesian", "Italian", "Japanese", "Korean", "Latvian",
-    "Lithuanian", "Norwegian", "Polish", "Portuguese", "Romanian", "Russian", "SerboCroatian",
-    "Slovak", "Slovenian", "Spanish", "Swedish", "Thai", "Turkish", "Ukrainian", "Vietnamese",
-    "ChineseSimplified", "ChineseTraditional", "Unknown"};
+constexpr std::array<const char*, kLanguageCodeCount> kLanguageNames = {"Afrikaans",
+                                                                        "Arabic",
+                                                                        "Basque",
+                                                                        "Belarusian",
+                                                                        "Bulgarian",
+                                                                        "Catalan",
+                                                                        "Chinese",
+                                                                        "Czech",
+                                                                        "Danish",
+                                                                        "Dutch",
+                                                                        "English",
+                                                                        "Estonian",
+                                                                        "Faroese",
+                                                                        "Finnish",
+                                                                        "French",
+                                                                        "German",
+                                                                        "Greek",
+                                                                        "Hebrew",
+                                                                        "Hungarian",
+                                                                        "Icelandic",
+                                                                        "Indonesian",
+                                                                        "Italian",
+                                                                        "Japanese",
+                                                                        "Korean",
+                                                                        "Latvian",
+                                                                        "Lithuanian",
+                                                                        "Norwegian",
+                                                                        "Polish",
+                                                                        "Portuguese",
+                                                                        "Romanian",
+                                                                        "Russian",
+                                                                        "SerboCroatian",
+                                                                        "Slovak",
+                                                                        "Slovenian",
+                                                                        "Spanish",
+                                                                        "Swedish",
+                                                                        "Thai",
+                                                                        "Turkish",
+                                                                        "Ukrainian",
+                                                                        "Vietnamese",
+                                                                        "ChineseSimplified",
+                                                                        "ChineseTraditional",
+                                                                        "Unknown"};
 
 std::optional<SystemLanguage> FromIso(std::string_view code) {
   const std::string c = Lower(code);
@@ -195,8 +231,12 @@ void Device::UseRealModel() {
   D().model.reset();
 }
 
-int Device::ScreenWidth() { return D().width; }
-int Device::ScreenHeight() { return D().height; }
+int Device::ScreenWidth() {
+  return D().width;
+}
+int Device::ScreenHeight() {
+  return D().height;
+}
 void Device::SetScreenSize(int width, int height) {
   if (width <= 0 || height <= 0) return;  // a minimised window reports 0: keep the last size
   D().width = width;
@@ -213,8 +253,8 @@ const std::filesystem::path& Device::DataFolder() {
       d.dataFolder = p;
     } else {
       // No home folder to write to: the working folder still keeps the player's progress.
-      Log::Warn("Device", std::string("no per-user folder (") + SDL_GetError() +
-                              "); using ./brimble-data");
+      Log::Warn("Device",
+                std::string("no per-user folder (") + SDL_GetError() + "); using ./brimble-data");
       d.dataFolder = std::filesystem::absolute("brimble-data");
     }
   }
@@ -259,10 +299,18 @@ bool Device::OpenURL(std::string_view url) {
   return true;
 }
 
-const std::vector<std::string>& Device::OpenedURLs() { return D().urls; }
-void Device::ClearOpenedURLs() { D().urls.clear(); }
-void Device::SetHeadless(bool headless) { D().headless = headless; }
-bool Device::Headless() { return D().headless; }
+const std::vector<std::string>& Device::OpenedURLs() {
+  return D().urls;
+}
+void Device::ClearOpenedURLs() {
+  D().urls.clear();
+}
+void Device::SetHeadless(bool headless) {
+  D().headless = headless;
+}
+bool Device::Headless() {
+  return D().headless;
+}
 
 //-----------------------------------------------------------------------------
 // Screen capture
@@ -288,7 +336,9 @@ void Device::SetCaptureHandler(CaptureFn fn) {
   D().pendingCaptures.clear();
 }
 
-bool Device::HasCaptureHandler() { return static_cast<bool>(D().capture); }
+bool Device::HasCaptureHandler() {
+  return static_cast<bool>(D().capture);
+}
 
 void Device::FlushCaptures() {
   auto& d = D();
@@ -297,10 +347,13 @@ void Device::FlushCaptures() {
   for (const auto& file : pending) {
     std::string why;
     if (!d.capture || !d.capture(file, false, why))
-      Log::Error("Device", "screenshot " + file.string() + ": " + (why.empty() ? "no screen" : why));
+      Log::Error("Device",
+                 "screenshot " + file.string() + ": " + (why.empty() ? "no screen" : why));
   }
 }
 
-void Device::Reset() { D() = DeviceState{}; }
+void Device::Reset() {
+  D() = DeviceState{};
+}
 
 }  // namespace brimble

@@ -12,14 +12,49 @@ namespace brimble {
 
 // The platform's language list. The numbers are fixed: texts and saved choices compare them.
 enum class SystemLanguage : int {
-  Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5,
-  Chinese = 6, Czech = 7, Danish = 8, Dutch = 9, English = 10, Estonian = 11, Faroese = 12,
-  Finnish = 13, French = 14, German = 15, Greek = 16, Hebrew = 17, Hungarian = 18,
-  Icelandic = 19, Indonesian = 20, Italian = 21, Japanese = 22, Korean = 23, Latvian = 24,
-  Lithuanian = 25, Norwegian = 26, Polish = 27, Portuguese = 28, Romanian = 29, Russian = 30,
-  SerboCroatian = 31, Slovak = 32, Slovenian = 33, Spanish = 34, Swedish = 35, Thai = 36,
-  Turkish = 37, Ukrainian = 38, Vietnamese = 39, ChineseSimplified = 40,
-  ChineseTraditional = 41, Unknown = 42,
+  Afrikaans = 0,
+  Arabic = 1,
+  Basque = 2,
+  Belarusian = 3,
+  Bulgarian = 4,
+  Catalan = 5,
+  Chinese = 6,
+  Czech = 7,
+  Danish = 8,
+  Dutch = 9,
+  English = 10,
+  Estonian = 11,
+  Faroese = 12,
+  Finnish = 13,
+  French = 14,
+  German = 15,
+  Greek = 16,
+  Hebrew = 17,
+  Hungarian = 18,
+  Icelandic = 19,
+  Indonesian = 20,
+  Italian = 21,
+  Japanese = 22,
+  Korean = 23,
+  Latvian = 24,
+  Lithuanian = 25,
+  Norwegian = 26,
+  Polish = 27,
+  Portuguese = 28,
+  Romanian = 29,
+  Russian = 30,
+  SerboCroatian = 31,
+  Slovak = 32,
+  Slovenian = 33,
+  Spanish = 34,
+  Swedish = 35,
+  Thai = 36,
+  Turkish = 37,
+  Ukrainian = 38,
+  Vietnamese = 39,
+  ChineseSimplified = 40,
+  ChineseTraditional = 41,
+  Unknown = 42,
 };
 inline constexpr int kLanguageCodeCount = 43;
 
@@ -49,7 +84,7 @@ class Device {
   static const std::string& Model();  // "Desktop Linux x86_64" on a desktop, unless set
   static void SetModel(std::string model);
   static void UseRealModel();
-  static int ScreenWidth();   // pixels of the window's drawable area (or the headless screen)
+  static int ScreenWidth();  // pixels of the window's drawable area (or the headless screen)
   static int ScreenHeight();
   static void SetScreenSize(int width, int height);  // the App does it on start and on resize
   // Per-user folder for settings, log and screenshots: SDL's preference folder for

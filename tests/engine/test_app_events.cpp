@@ -1,8 +1,7 @@
 // The App's event pump: SDL events as the window system sends them become Input's fingers,
 // keys, wheel and text, focus changes and quit. Events are pushed into SDL's real queue.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -131,9 +130,14 @@ TEST_F(AppEventsTest, KeysTextAndWheel) {
   const struct {
     SDL_Keycode sdl;
     Key key;
-  } keys[] = {{SDLK_p, Key::P}, {SDLK_ESCAPE, Key::Escape}, {SDLK_F11, Key::F11},
-              {SDLK_LEFT, Key::Left}, {SDLK_KP_7, Key::Num7}, {SDLK_RETURN, Key::Return},
-              {SDLK_BACKSPACE, Key::Backspace}, {SDLK_0, Key::Num0}};
+  } keys[] = {{SDLK_p, Key::P},
+              {SDLK_ESCAPE, Key::Escape},
+              {SDLK_F11, Key::F11},
+              {SDLK_LEFT, Key::Left},
+              {SDLK_KP_7, Key::Num7},
+              {SDLK_RETURN, Key::Return},
+              {SDLK_BACKSPACE, Key::Backspace},
+              {SDLK_0, Key::Num0}};
   for (const auto& k : keys) {
     KeyEvent(SDL_KEYDOWN, k.sdl);
     ASSERT_TRUE(App::Step());

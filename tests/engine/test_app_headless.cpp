@@ -49,7 +49,8 @@ class AppHeadlessTest : public ::testing::Test {
     ASSERT_TRUE(App::Init(options_, error)) << error;
   }
   // One pixel of a saved PNG, y counted from the top of the image.
-  static Rgba PixelAt(const fs::path& png, int x, int yFromTop, int* w = nullptr, int* h = nullptr) {
+  static Rgba PixelAt(const fs::path& png, int x, int yFromTop, int* w = nullptr,
+                      int* h = nullptr) {
     PixelImage img;
     std::string error;
     EXPECT_TRUE(ReadImage(png, img, &error)) << error;

@@ -24,8 +24,10 @@ class DeviceTest : public ::testing::Test {
   }
   void TearDown() override {
     for (size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i]) setenv(kVars[i], saved_[i]->c_str(), 1);
-      else unsetenv(kVars[i]);
+      if (saved_[i])
+        setenv(kVars[i], saved_[i]->c_str(), 1);
+      else
+        unsetenv(kVars[i]);
     }
     Device::Reset();
   }
@@ -38,13 +40,34 @@ TEST_F(DeviceTest, LocaleToLanguageCode) {
     const char* locale;
     int code;
   } cases[] = {
-      {"zh_CN.UTF-8", 40}, {"zh_SG", 40}, {"zh-Hans", 40}, {"zh_Hans_HK", 40},
-      {"zh_TW", 41}, {"zh_HK.UTF-8", 41}, {"zh-Hant", 41}, {"zh-Hant-CN", 41},
-      {"zh", 6}, {"ZH", 6}, {"zh.UTF-8", 6},
-      {"en_US", 10}, {"en_GB.UTF-8", 10}, {"en", 10}, {"ja_JP", 22}, {"ja_JP.eucJP", 22},
-      {"de_DE@euro", 15}, {"pt_BR", 28}, {"nb_NO", 26}, {"iw_IL", 17}, {"vi_VN", 39},
+      {"zh_CN.UTF-8", 40},
+      {"zh_SG", 40},
+      {"zh-Hans", 40},
+      {"zh_Hans_HK", 40},
+      {"zh_TW", 41},
+      {"zh_HK.UTF-8", 41},
+      {"zh-Hant", 41},
+      {"zh-Hant-CN", 41},
+      {"zh", 6},
+      {"ZH", 6},
+      {"zh.UTF-8", 6},
+      {"en_US", 10},
+      {"en_GB.UTF-8", 10},
+      {"en", 10},
+      {"ja_JP", 22},
+      {"ja_JP.eucJP", 22},
+      {"de_DE@euro", 15},
+      {"pt_BR", 28},
+      {"nb_NO", 26},
+      {"iw_IL", 17},
+      {"vi_VN", 39},
       // The platform cannot tell which language the player reads: undetermined.
-      {"C", 42}, {"POSIX", 42}, {"C.UTF-8", 42}, {"", 42}, {"xx_YY", 42}, {"e", 42},
+      {"C", 42},
+      {"POSIX", 42},
+      {"C.UTF-8", 42},
+      {"", 42},
+      {"xx_YY", 42},
+      {"e", 42},
   };
   for (const auto& c : cases)
     EXPECT_EQ(static_cast<int>(Device::LanguageFromLocale(c.locale)), c.code) << c.locale;
@@ -81,9 +104,18 @@ TEST_F(DeviceTest, ParseLanguageForTheCommandLine) {
   const struct {
     const char* text;
     int code;
-  } good[] = {{"zh", 6},       {"en", 10},     {"zh-Hant", 41},           {"zh-Hans", 40},
-              {"ja", 22},      {"ja_JP", 22},  {"40", 40},                {"0", 0},
-              {"42", 42},      {"English", 10}, {"chinesesimplified", 40}, {"Unknown", 42}};
+  } good[] = {{"zh", 6},
+              {"en", 10},
+              {"zh-Hant", 41},
+              {"zh-Hans", 40},
+              {"ja", 22},
+              {"ja_JP", 22},
+              {"40", 40},
+              {"0", 0},
+              {"42", 42},
+              {"English", 10},
+              {"chinesesimplified", 40},
+              {"Unknown", 42}};
   for (const auto& c : good) {
     int code = -1;
     EXPECT_TRUE(Device::ParseLanguage(c.text, code)) << c.text;

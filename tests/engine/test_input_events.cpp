@@ -180,10 +180,20 @@ TEST_F(InputTest, KeyNamesTable) {
   const struct {
     const char* name;
     Key key;
-  } cases[] = {{"P", Key::P}, {"p", Key::P}, {"Escape", Key::Escape}, {"esc", Key::Escape},
-               {"F11", Key::F11}, {"F1", Key::F1}, {"Left", Key::Left}, {"Return", Key::Return},
-               {"Enter", Key::Return}, {"Space", Key::Space}, {"0", Key::Num0}, {"9", Key::Num9},
-               {"Backspace", Key::Backspace}, {"Down", Key::Down}};
+  } cases[] = {{"P", Key::P},
+               {"p", Key::P},
+               {"Escape", Key::Escape},
+               {"esc", Key::Escape},
+               {"F11", Key::F11},
+               {"F1", Key::F1},
+               {"Left", Key::Left},
+               {"Return", Key::Return},
+               {"Enter", Key::Return},
+               {"Space", Key::Space},
+               {"0", Key::Num0},
+               {"9", Key::Num9},
+               {"Backspace", Key::Backspace},
+               {"Down", Key::Down}};
   for (const auto& c : cases) {
     Key k = Key::None;
     EXPECT_TRUE(KeyFromName(c.name, k)) << c.name;
