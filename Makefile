@@ -15,7 +15,7 @@ build: deps
 # Opens the game window; without a display it says so and runs the headless tour instead.
 play: deps
 	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS) --target brimble
-	@scripts/play.sh build/release/brimble
+	@scripts/play.sh build/release/app/brimble
 
 # Installs what is missing, builds with warnings as errors and runs every test.
 test:

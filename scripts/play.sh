@@ -2,7 +2,7 @@
 # Opens the game in a window, or, on a machine with no display, says so in one line and runs the
 # headless tour instead. Extra arguments go to the game.
 set -euo pipefail
-bin=${1:-build/release/brimble}
+bin=${1:-build/release/app/brimble}
 shift || true
 
 if [ ! -x "$bin" ]; then
