@@ -138,7 +138,19 @@ bool Runner::Resolve(const Command& c, const Target& t, Vec2& out) {
     Fail(c, "target '" + t.path + "' not found (no active object of that name)");
     return false;
   }
-  out = EventSystem::ScreenRectOf(*o).Center();
+  const UiRectArea r = EventSystem::ScreenRectOf(*o);
+  if (r.width <= 0 || r.height <= 0) {
+    Fail(c, "target '" + t.path + "' has no drawn rectangle to point at");
+    return false;
+  }
+  out = r.Center();
+  // A finger cannot land off the screen; a target out there is a fault of the script or the level.
+  if (out.x < 0 || out.y < 0 || out.x >= static_cast<float>(Device::ScreenWidth()) ||
+      out.y >= static_cast<float>(Device::ScreenHeight())) {
+    Fail(c, "target '" + t.path + "' is off the screen (its centre is at " +
+                Target{true, "", out}.Describe() + ")");
+    return false;
+  }
   return true;
 }
 

@@ -95,6 +95,7 @@ constexpr const char* kScene = R"(<Scene>
       <Object name="Label" rect="size=400,120"><Text text="Hello 7"/></Object>
     </Object>
     <Object name="Off" active="false"/>
+    <Object name="Far" rect="pos=1200,0 size=100,100"><Image/></Object>
   </Object>
   <Object name="Device"><TestDeviceProbe/></Object>
 </Scene>)";
@@ -276,6 +277,8 @@ TEST_F(ScriptRunnerTest, MissingTargetsAreErrorsWithFileAndLineAndTheScriptGoesO
           "drag Pad to Canvas/Nowhere\n"
           "expect hidden Ghost\n"
           "expect text Pad == x\n"
+          "tap Device\n"
+          "tap Far\n"
           "tap Pad\n",
           &r);
   EXPECT_EQ(report,
@@ -283,8 +286,10 @@ TEST_F(ScriptRunnerTest, MissingTargetsAreErrorsWithFileAndLineAndTheScriptGoesO
             "case.txt:2: target 'Off' not found (no active object of that name)\n"
             "case.txt:3: target 'Canvas/Nowhere' not found (no active object of that name)\n"
             "case.txt:4: target 'Ghost' not found (no object of that name, active or not)\n"
-            "case.txt:5: 'Pad' shows no text label\n");
-  EXPECT_EQ(r.failures, 5);
+            "case.txt:5: 'Pad' shows no text label\n"
+            "case.txt:6: target 'Device' has no drawn rectangle to point at\n"
+            "case.txt:7: target 'Far' is off the screen (its centre is at @1740,960)\n");
+  EXPECT_EQ(r.failures, 7);
   EXPECT_FALSE(r.Passed());
   EXPECT_EQ(EventProbe::seen["Pad"], "down up click") << "the line after the errors still ran";
 }
