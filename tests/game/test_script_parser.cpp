@@ -1,6 +1,7 @@
 // The input-script parser: malformed lines are refused with their file and line before anything
 // runs, and well-formed lines carry what the runner needs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -115,7 +116,8 @@ TEST(ScriptParser, ReadsTargetsNumbersAndRestOfLineTexts) {
 }
 
 TEST(ScriptParser, IncludedFilesKeepTheirOwnNamesAndLines) {
-  const auto dir = std::filesystem::temp_directory_path() / "brimble_script_include";
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("brimble_script_include_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "part.txt") << "tap A\n\nwait x\n";
   std::ofstream(dir / "good.txt") << "frames 1\n";

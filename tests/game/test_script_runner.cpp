@@ -2,6 +2,7 @@
 // input queue and EventSystem, expectations report file and line, run-time errors count as
 // failures and the script goes on.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,8 @@ constexpr const char* kScene = R"(<Scene>
 class ScriptRunnerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = std::filesystem::temp_directory_path() / "brimble_runner_test";
+    dir_ = std::filesystem::temp_directory_path() /
+           ("brimble_runner_test_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir_);
     AppOptions o;
     o.headless = true;
