@@ -157,9 +157,8 @@ void Scene::DontDestroyOnLoad(SceneObject* object) {
 //-----------------------------------------------------------------------------
 // Copies
 //-----------------------------------------------------------------------------
-namespace {
-std::unique_ptr<SceneObject> CloneShape(const SceneObject& src, CopyContext& ctx,
-                                        std::vector<std::pair<const Component*, Component*>>& pairs) {
+std::unique_ptr<SceneObject> Scene::CloneShape(const SceneObject& src, CopyContext& ctx,
+                                               std::vector<std::pair<const Component*, Component*>>& pairs) {
   auto dst = std::make_unique<SceneObject>(src.Name());
   dst->SetTag(src.Tag());
   dst->SetTransform(src.GetTransform());
@@ -174,15 +173,21 @@ std::unique_ptr<SceneObject> CloneShape(const SceneObject& src, CopyContext& ctx
     ctx.map[c.get()] = copy.get();
     dst->AddComponent(std::move(copy));
   }
-  for (const auto& ch : src.Children()) dst->AdoptChild(CloneShape(*ch, ctx, pairs));
+  // Children are linked directly: the active flags are settled once for the whole copy, so the
+  // cost stays linear in the number of objects whatever the depth.
+  for (const auto& ch : src.Children()) {
+    auto child = CloneShape(*ch, ctx, pairs);
+    child->parent_ = dst.get();
+    dst->children_.push_back(std::move(child));
+  }
   return dst;
 }
-}  // namespace
 
 std::unique_ptr<SceneObject> Scene::CloneDetached(const SceneObject& original) {
   CopyContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
   auto tree = CloneShape(original, ctx, pairs);
+  tree->RefreshActive(true);
   for (auto& [src, dst] : pairs)
     for (const FieldInfo* f : src->Type()->AllFields()) f->copy(src, dst, ctx);
   return tree;

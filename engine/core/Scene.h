@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,8 @@
 #include "engine/core/SceneObject.h"
 
 namespace brimble {
+
+struct CopyContext;
 
 enum class FramePhase {
   Messages,  // 1 named messages from plug-ins
@@ -120,6 +123,8 @@ class Scene {
  private:
   friend class SceneObject;
   Scene() = default;
+  static std::unique_ptr<SceneObject> CloneShape(const SceneObject& src, CopyContext& ctx,
+                                                 std::vector<std::pair<const Component*, Component*>>& pairs);
   void Sync(Component* c);
   void SyncTree(SceneObject* root);
   void RunFirstFrameSteps();
