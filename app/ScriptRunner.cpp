@@ -10,7 +10,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/files/Log.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/input/Input.h"
@@ -353,12 +352,12 @@ bool Runner::Step(const Command& c) {
     }
     case Op::ExpectVisible:
     case Op::ExpectHidden: {
-      SceneObject* o = FindObject(c.a.path, true);
-      if (!o) {
+      // Visible when any object of that name is active; hidden when such objects exist and none is.
+      const bool visible = FindObject(c.a.path, false) != nullptr;
+      if (!visible && !FindObject(c.a.path, true)) {
         Fail(c, "target '" + c.a.path + "' not found (no object of that name, active or not)");
         return false;
       }
-      const bool visible = o->ActiveInTree();
       const bool want = c.op == Op::ExpectVisible;
       return Expect(c, visible == want, "'" + c.a.path + "' " + (want ? "visible" : "hidden"),
                     visible ? "visible" : "hidden");

@@ -96,6 +96,8 @@ constexpr const char* kScene = R"(<Scene>
       <Object name="Label" rect="size=400,120"><Text text="Hello 7"/></Object>
     </Object>
     <Object name="Off" active="false"/>
+    <Object name="Twin" active="false"/>
+    <Object name="Twin" rect="size=10,10"/>
     <Object name="Far" rect="pos=1200,0 size=100,100"><Image/></Object>
   </Object>
   <Object name="Device"><TestDeviceProbe/></Object>
@@ -253,6 +255,7 @@ TEST_F(ScriptRunnerTest, ExpectationsReportFileLineExpectedAndFound) {
           "expect text Label == Hello 7\n"
           "expect text Box == Hello 7\n"
           "expect log LevelCompleted\n"
+      "expect visible Twin\n"
           "expect setting coin == 4\n"
           "expect setting nothing == 0\n"
           "expect hidden Pad\n"
@@ -261,13 +264,13 @@ TEST_F(ScriptRunnerTest, ExpectationsReportFileLineExpectedAndFound) {
           "expect log LevelOver\n",
           &r);
   EXPECT_EQ(report,
-            "case.txt:9: expected setting coin == '4', found '3'\n"
-            "case.txt:10: expected setting nothing == '0', found no such key\n"
-            "case.txt:11: expected 'Pad' hidden, found visible\n"
-            "case.txt:12: expected 'Off' visible, found hidden\n"
-            "case.txt:13: expected text 'Hello' on 'Label', found 'Hello 7'\n"
-            "case.txt:14: expected log line 'LevelOver', found no such line\n");
-  EXPECT_EQ(r.expectations, 14);
+            "case.txt:10: expected setting coin == '4', found '3'\n"
+            "case.txt:11: expected setting nothing == '0', found no such key\n"
+            "case.txt:12: expected 'Pad' hidden, found visible\n"
+            "case.txt:13: expected 'Off' visible, found hidden\n"
+            "case.txt:14: expected text 'Hello' on 'Label', found 'Hello 7'\n"
+            "case.txt:15: expected log line 'LevelOver', found no such line\n");
+  EXPECT_EQ(r.expectations, 15);
   EXPECT_EQ(r.failures, 6);
 }
 
