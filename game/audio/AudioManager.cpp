@@ -38,7 +38,9 @@ void AudioManager::SoundOn(bool on) {
   for (auto& l : listeners) l(on);
 }
 
-void AudioManager::Switch() { SoundOn(!_soundon); }
+void AudioManager::Switch() {
+  SoundOn(!_soundon);
+}
 
 void AudioManager::PlaySFX(int index) {
   if (AudioManager* a = Instance.get())

@@ -16,9 +16,10 @@ class AudioManager : public Component {
  public:
   using SwitchListener = std::function<void(bool)>;
 
-  static inline Ref<AudioManager> Instance;           // the one audio manager
-  static inline std::vector<SwitchListener> OnSwitch; // told about every switch write; never cleared
-  static inline bool _soundon = true;                 // the switch state
+  static inline Ref<AudioManager> Instance;  // the one audio manager
+  static inline std::vector<SwitchListener>
+      OnSwitch;                        // told about every switch write; never cleared
+  static inline bool _soundon = true;  // the switch state
 
   Ref<SFXManager> sfxManager;  // the players on the same resource, set in the resource file
   Ref<BGMManager> bgmManager;
@@ -29,7 +30,7 @@ class AudioManager : public Component {
   static bool SoundOn() { return _soundon; }
   // Stores the state, persists it as 1/0, sets both sources' volume to 1 or 0, notifies OnSwitch.
   static void SoundOn(bool on);
-  static void Switch();  // SoundOn := not SoundOn
+  static void Switch();            // SoundOn := not SoundOn
   static void PlaySFX(int index);  // the audio manager's effects player plays effect `index`
   static void PlayBgm(int index);  // the audio manager's music player plays track `index`
   // Adds the listener, then tells every listener the current state.

@@ -9,7 +9,8 @@ namespace brimble {
 namespace {
 const TypeRegistration<BGMManager> reg("BGMManager", [](auto& t) {
   t.Field("audiosource", &BGMManager::audiosource)
-      .Field("bgm_clip_list", &BGMManager::bgm_clip_list).Method("PlayBgm", &BGMManager::PlayBgm);
+      .Field("bgm_clip_list", &BGMManager::bgm_clip_list)
+      .Method("PlayBgm", &BGMManager::PlayBgm);
 });
 }  // namespace
 

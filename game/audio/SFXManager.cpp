@@ -9,7 +9,8 @@ namespace brimble {
 namespace {
 const TypeRegistration<SFXManager> reg("SFXManager", [](auto& t) {
   t.Field("audiosource", &SFXManager::audiosource)
-      .Field("clip_list", &SFXManager::clip_list).Method("PlayClip", &SFXManager::PlayClip);
+      .Field("clip_list", &SFXManager::clip_list)
+      .Method("PlayClip", &SFXManager::PlayClip);
 });
 }  // namespace
 

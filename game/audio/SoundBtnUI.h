@@ -20,8 +20,8 @@ class SoundBtnUI : public Component {
   void Awake() override;   // binds the click
   void Update() override;  // first frame: binds UpdateInfo to the switch
 
-  void OnClick();                  // toggles, then the click sound (silent when now off)
-  void UpdateInfo(bool soundon);   // shows the matching image
+  void OnClick();                 // toggles, then the click sound (silent when now off)
+  void UpdateInfo(bool soundon);  // shows the matching image
 };
 
 }  // namespace brimble

@@ -2,11 +2,11 @@
 // persists across scene loads, takes the audio source on its own object, and the first one of
 // its kind becomes T::Instance().
 #pragma once
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/audio/AudioSource.h"
 #include "game/audio/AudioType.h"
 
 namespace brimble {
@@ -24,12 +24,14 @@ class SoundManagerBase : public Component {
   // The player's source: the field, or the one on its object when the field is unset.
   AudioSource* Source() const {
     if (AudioSource* s = audiosource.get()) return s;
-    return Object() ? Object()->GetComponent<AudioSource>() : nullptr;
+    const SceneObject* o = Component::Object();
+    return o ? o->GetComponent<AudioSource>() : nullptr;
   }
 
   void Awake() override {
-    Scene::Get().DontDestroyOnLoad(Object());
-    if (!audiosource) audiosource = Object()->GetComponent<AudioSource>();
+    SceneObject* o = Component::Object();
+    Scene::Get().DontDestroyOnLoad(o);
+    if (!audiosource) audiosource = o->GetComponent<AudioSource>();
     // A later duplicate keeps the first as Instance and stays alive: nothing to clean up.
     if (!instance_) instance_ = static_cast<T*>(this);
   }

@@ -12,17 +12,17 @@ class SceneObject;
 
 class VibratorBtnUI : public Component {
  public:
-  Ref<Button> btn;              // the button
-  Ref<Image> btnImg;            // the button's image
-  Ref<SceneObject> vibratorOn;  // shown while haptics are on
-  Ref<SceneObject> vibratorOff; // shown while haptics are off
-  bool firstload = false;       // waiting for the first frame to bind to the switch
+  Ref<Button> btn;               // the button
+  Ref<Image> btnImg;             // the button's image
+  Ref<SceneObject> vibratorOn;   // shown while haptics are on
+  Ref<SceneObject> vibratorOff;  // shown while haptics are off
+  bool firstload = false;        // waiting for the first frame to bind to the switch
 
   void Awake() override;   // iPad: hides its own object; otherwise binds the click
   void Update() override;  // first frame: binds UpdateInfo to the switch
 
-  void OnClick();                      // toggles, then a light impact (felt only when now on)
-  void UpdateInfo(bool vibratoron);    // shows the matching image
+  void OnClick();                    // toggles, then a light impact (felt only when now on)
+  void UpdateInfo(bool vibratoron);  // shows the matching image
 };
 
 }  // namespace brimble

@@ -28,7 +28,9 @@ void VibratorManager::VibratorEnable(bool on) {
   for (auto& l : listeners) l(on);
 }
 
-void VibratorManager::Switch() { VibratorEnable(!vibratorEnable); }
+void VibratorManager::Switch() {
+  VibratorEnable(!vibratorEnable);
+}
 
 void VibratorManager::BindEvent(SwitchListener actionEvent) {
   OnSwitch.push_back(std::move(actionEvent));
@@ -49,6 +51,8 @@ void VibratorManager::Trigger(int level) {
 
 namespace brimble {
 
-bool VibratorManager::IsiPad() { return Device::Model().find("iPad") != std::string::npos; }
+bool VibratorManager::IsiPad() {
+  return Device::Model().find("iPad") != std::string::npos;
+}
 
 }  // namespace brimble

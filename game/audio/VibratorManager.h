@@ -13,8 +13,8 @@ class VibratorManager : public Component {
  public:
   using SwitchListener = std::function<void(bool)>;
 
-  static inline bool vibratorEnable = true;               // the switch; loaded on creation
-  static inline std::vector<SwitchListener> OnSwitch;     // told about every switch write
+  static inline bool vibratorEnable = true;            // the switch; loaded on creation
+  static inline std::vector<SwitchListener> OnSwitch;  // told about every switch write
 
   // Creation: loads "VibratorEnable" (default 1) and applies it, writing it back as 1 or 0.
   void Awake() override;

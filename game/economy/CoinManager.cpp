@@ -11,7 +11,8 @@ namespace brimble {
 
 namespace {
 constexpr const char* kKey = "coin";
-const TypeRegistration<CoinManager> reg("CoinManager", [](auto& t) { t.template Base<GoController>(); });
+const TypeRegistration<CoinManager> reg("CoinManager",
+                                        [](auto& t) { t.template Base<GoController>(); });
 }  // namespace
 
 int CoinManager::coin() {

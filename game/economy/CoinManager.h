@@ -18,8 +18,8 @@ class CoinManager : public GoController {
     CoinListener action;
   };
 
-  static inline int _coin = 0;                  // the balance in memory
-  static inline bool firstget = true;           // not yet loaded from the settings store
+  static inline int _coin = 0;                     // the balance in memory
+  static inline bool firstget = true;              // not yet loaded from the settings store
   static inline std::vector<Listener> UpdateCoin;  // told the new balance on every write
 
   // The balance. The first read loads "coin" (default 0) through the setter, so it is written

@@ -22,7 +22,9 @@ std::mt19937& Dice() {
 }
 }  // namespace
 
-void CoinPool::SeedRandom(uint32_t seed) { Dice().seed(seed); }
+void CoinPool::SeedRandom(uint32_t seed) {
+  Dice().seed(seed);
+}
 
 void CoinPool::Awake() {
   UIPanel::Awake();
@@ -60,8 +62,7 @@ void CoinPool::Show(Vec3 pos, int coin, std::function<void()> returnAction_) {
   for (auto& r : coins) {
     CoinTween* c = r.get();
     if (!c) continue;
-    const Vec3 control =
-        shared ? mid : mid + Vec3{dx(Dice()), static_cast<float>(dy(Dice())), 0.f};
+    const Vec3 control = shared ? mid : mid + Vec3{dx(Dice()), static_cast<float>(dy(Dice())), 0.f};
     c->Move(pos, control, target, [self] {
       if (CoinPool* p = self.get()) p->TweenComplete();
     });

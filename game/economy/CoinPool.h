@@ -20,11 +20,11 @@ class CoinPool : public UIPanel {
   std::vector<Ref<CoinTween>> coins;  // every CoinTween below the panel (also inactive), tree order
   Ref<SceneObject> midTrans;          // child "Mid": the flight curve's control point
   Ref<SceneObject> targetPos;         // where the coins fly to (the key counter), set in the scene
-  std::function<void()> returnAction; // called once when the last coin of a fly-in has arrived
-  int completeCount = 0;              // arrivals so far in the current fly-in
-  int getcoin = 0;                    // the amount of the current fly-in
-  int timecoin = 0;                   // credited by each arrival but the last: amount / N
-  int finalcoin = 0;                  // credited by the last: timecoin + amount mod N
+  std::function<void()> returnAction;  // called once when the last coin of a fly-in has arrived
+  int completeCount = 0;               // arrivals so far in the current fly-in
+  int getcoin = 0;                     // the amount of the current fly-in
+  int timecoin = 0;                    // credited by each arrival but the last: amount / N
+  int finalcoin = 0;                   // credited by the last: timecoin + amount mod N
 
   void Awake() override;  // the panel's lists, then coins and "Mid"
 

@@ -13,12 +13,12 @@ class Image;
 
 class CoinTween : public Component {
  public:
-  float timer = 1;     // progress along the curve, 0..1; 1 is arrived (and idle)
-  Vec3 startPos;       // world units: start of the curve
-  Vec3 endPos;         // world units: the curve's control point
-  Vec3 targetPos;      // world units: end of the curve
-  int index = 0;       // sibling index, taken on creation; later images fly faster
-  Ref<Image> image;    // its own image
+  float timer = 1;                     // progress along the curve, 0..1; 1 is arrived (and idle)
+  Vec3 startPos;                       // world units: start of the curve
+  Vec3 endPos;                         // world units: the curve's control point
+  Vec3 targetPos;                      // world units: end of the curve
+  int index = 0;                       // sibling index, taken on creation; later images fly faster
+  Ref<Image> image;                    // its own image
   std::function<void()> returnAction;  // called on arrival
 
   void Awake() override;   // index and image

@@ -12,15 +12,16 @@ namespace brimble {
 
 namespace {
 constexpr float kPollSeconds = 6.f;
-const TypeRegistration<AdsController> reg("AdsController", [](auto& t) {
-  t.Field("timer", &AdsController::timer);
-});
+const TypeRegistration<AdsController> reg("AdsController",
+                                          [](auto& t) { t.Field("timer", &AdsController::timer); });
 
 // Every facade operation goes through the scene's one wrapper. A scene without one is a
 // programmer error; it is reported instead of crashing.
 OrvantaAdvertesment* Wrapper(const char* what) {
   OrvantaAdvertesment* w = OrvantaAdvertesment::_instance.get();
-  if (!w) brimble::Log::Error("AdsController", std::string(what) + ": no OrvantaAdvertesment in the scene");
+  if (!w)
+    brimble::Log::Error("AdsController",
+                        std::string(what) + ": no OrvantaAdvertesment in the scene");
   return w;
 }
 }  // namespace
@@ -77,10 +78,20 @@ void AdsController::HideNative() {
   if (auto* w = Wrapper("HideNative")) w->HideNative();
 }
 
-void AdsController::ShowInRate() { Advertisement::Instance()->ShowInAppRate(); }
-void AdsController::ShowRate() { Advertisement::Instance()->ShowRateApp(); }
-void AdsController::SubmitScore(int score) { Advertisement::Instance()->SubmitScore(0, score); }
-void AdsController::ShowRank() { Advertisement::Instance()->ShowLeaderboard(0); }
-void AdsController::Log(int index) { Advertisement::Instance()->FlurryLogEvent(index); }
+void AdsController::ShowInRate() {
+  Advertisement::Instance()->ShowInAppRate();
+}
+void AdsController::ShowRate() {
+  Advertisement::Instance()->ShowRateApp();
+}
+void AdsController::SubmitScore(int score) {
+  Advertisement::Instance()->SubmitScore(0, score);
+}
+void AdsController::ShowRank() {
+  Advertisement::Instance()->ShowLeaderboard(0);
+}
+void AdsController::Log(int index) {
+  Advertisement::Instance()->FlurryLogEvent(index);
+}
 
 }  // namespace brimble

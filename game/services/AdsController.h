@@ -23,7 +23,7 @@ class AdsController : public Component {
   // Every frame: lowers timer by the frame time; below 0 it polls and waits 6 s again.
   void Update() override;
 
-  static void InitAds();              // initialises the SDK through the wrapper (scene entry)
+  static void InitAds();  // initialises the SDK through the wrapper (scene entry)
   static bool IsVideoAvailable() { return isVideoAvailable; }  // never calls the SDK
   static void CheckVideoAvailable();  // isVideoAvailable := the SDK's answer now
   static void ShowInsert();           // an interstitial, tested 1 s later
@@ -34,8 +34,8 @@ class AdsController : public Component {
   // SDK's completion report runs it.
   static void ShowVideo(ReturnAction _returnAction);
   static void VideoReturn(const std::string& message);  // runs the stored action, if any
-  static void ShowAdmobBar(bool active);  // banner on (bottom centre) or off
-  static void ShowNative();               // native ad at the top centre
+  static void ShowAdmobBar(bool active);                // banner on (bottom centre) or off
+  static void ShowNative();                             // native ad at the top centre
   static void HideNative();
   static void ShowInRate();
   static void ShowRate();

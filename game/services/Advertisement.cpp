@@ -26,18 +26,32 @@ Advertisement* Advertisement::Instance() {
   return a;
 }
 
-int Advertisement::WholeSecondsSinceStart() { return static_cast<int>(std::floor(Time::time)); }
+int Advertisement::WholeSecondsSinceStart() {
+  return static_cast<int>(std::floor(Time::time));
+}
 
-void Advertisement::CreateAndroidReference() { Log::Line("******创建android引用"); }
-void Advertisement::ShowAdmobBar() { Log::Line("******显示Admob条形广告"); }
-void Advertisement::HideAdmobBar() { Log::Line("******隐藏Admob条形广告"); }
-void Advertisement::ShowAdmobRect() { Log::Line("******显示Admob方形广告"); }
-void Advertisement::HideAdmobRect() { Log::Line("*******隐藏Admob方形广告"); }
+void Advertisement::CreateAndroidReference() {
+  Log::Line("******创建android引用");
+}
+void Advertisement::ShowAdmobBar() {
+  Log::Line("******显示Admob条形广告");
+}
+void Advertisement::HideAdmobBar() {
+  Log::Line("******隐藏Admob条形广告");
+}
+void Advertisement::ShowAdmobRect() {
+  Log::Line("******显示Admob方形广告");
+}
+void Advertisement::HideAdmobRect() {
+  Log::Line("*******隐藏Admob方形广告");
+}
 
 void Advertisement::ShowInterstitialInDuration() {
-  _fullScreenAD_Duration = static_cast<float>(Time::time) - static_cast<float>(_lastFullScreenADPlayTime);
+  _fullScreenAD_Duration =
+      static_cast<float>(Time::time) - static_cast<float>(_lastFullScreenADPlayTime);
   if (_fullScreenAD_Duration < FULLSCREENAD_DURATION) return;
-  Log::Line("******按间隔显示插页广告 距上次：" + std::to_string(static_cast<int>(_fullScreenAD_Duration)));
+  Log::Line("******按间隔显示插页广告 距上次：" +
+            std::to_string(static_cast<int>(_fullScreenAD_Duration)));
   _lastFullScreenADPlayTime = WholeSecondsSinceStart();
 }
 
@@ -59,16 +73,27 @@ void Advertisement::UpdateReward(const std::string& message) {
   }
 }
 
-void Advertisement::ShowRateApp() { Log::Line("******显示评价界面"); }
-void Advertisement::ShowInAppRate() { Log::Line("******游戏内评价"); }
-void Advertisement::FlurryLogEvent(int index) { Log::Line("******Flurry统计分析" + std::to_string(index)); }
-void Advertisement::InitAdsInGame() { Log::Line("******在游戏中初始化广告，用于提高启动速度"); }
+void Advertisement::ShowRateApp() {
+  Log::Line("******显示评价界面");
+}
+void Advertisement::ShowInAppRate() {
+  Log::Line("******游戏内评价");
+}
+void Advertisement::FlurryLogEvent(int index) {
+  Log::Line("******Flurry统计分析" + std::to_string(index));
+}
+void Advertisement::InitAdsInGame() {
+  Log::Line("******在游戏中初始化广告，用于提高启动速度");
+}
 void Advertisement::SubmitScore(int type, int score) {
-  Log::Line("******提交分数到排行榜 类型： " + std::to_string(type) + " 分数：" + std::to_string(score));
+  Log::Line("******提交分数到排行榜 类型： " + std::to_string(type) + " 分数：" +
+            std::to_string(score));
 }
 void Advertisement::ShowLeaderboard(int type) {
   Log::Line("******显示排行榜 类型： " + std::to_string(type));
 }
-void Advertisement::DoFeedback(int id) { Log::Line("******Feedback " + std::to_string(id)); }
+void Advertisement::DoFeedback(int id) {
+  Log::Line("******Feedback " + std::to_string(id));
+}
 
 }  // namespace brimble

@@ -15,11 +15,12 @@ class Advertisement : public Component {
  public:
   using RewardedDelegate = std::function<void(const std::string& message)>;
 
-  static constexpr int FULLSCREENAD_DURATION = 50;  // seconds between interval-limited full-screen ads
+  static constexpr int FULLSCREENAD_DURATION =
+      50;  // seconds between interval-limited full-screen ads
 
-  RewardedDelegate rewardedDelegate;       // told about a reward; may be empty
-  float _fullScreenAD_Duration = 0;        // seconds since the last full-screen ad, last measured
-  int _lastFullScreenADPlayTime = 0;       // whole seconds since start at the last full-screen ad
+  RewardedDelegate rewardedDelegate;  // told about a reward; may be empty
+  float _fullScreenAD_Duration = 0;   // seconds since the last full-screen ad, last measured
+  int _lastFullScreenADPlayTime = 0;  // whole seconds since start at the last full-screen ad
 
   static inline Ref<Advertisement> advertisement;  // the single instance
   static inline std::mutex syncObject;             // guards the instance's creation

@@ -6,7 +6,9 @@
 
 namespace brimble {
 
-std::string EventLog::TimerText(float seconds) { return FormatFloat(seconds); }
+std::string EventLog::TimerText(float seconds) {
+  return FormatFloat(seconds);
+}
 
 void EventLog::OrvantaLogEvent(const std::string& eventname, const StringDictionary& data) {
   OrvantaSdk::getInstance().logCustomEvent(eventname, &data);
@@ -17,8 +19,8 @@ void EventLog::LevelEnterLogEvent(const std::string& level) {
 }
 
 void EventLog::LevelCompleteLogEvent(const std::string& level) {
-  OrvantaLogEvent("level_completed",
-                  {{"level_number", level}, {"completed_time", TimerText(GameController::leveltimer)}});
+  OrvantaLogEvent("level_completed", {{"level_number", level},
+                                      {"completed_time", TimerText(GameController::leveltimer)}});
 }
 
 void EventLog::LeveUnlockLogEvent(const std::string& oldLevel, const std::string& newLevel) {
@@ -26,8 +28,8 @@ void EventLog::LeveUnlockLogEvent(const std::string& oldLevel, const std::string
 }
 
 void EventLog::LevelSkipLogEvent(const std::string& level) {
-  OrvantaLogEvent("skip_level",
-                  {{"level_number", level}, {"skipped_time", TimerText(GameController::leveltimer)}});
+  OrvantaLogEvent("skip_level", {{"level_number", level},
+                                 {"skipped_time", TimerText(GameController::leveltimer)}});
 }
 
 void EventLog::UnlockTipEvent(const std::string& levelNumber, const std::string& tipNumber) {

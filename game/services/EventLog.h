@@ -12,7 +12,7 @@ class EventLog {
   static void LevelEnterLogEvent(const std::string& level);     // "enter_level"
   static void LevelCompleteLogEvent(const std::string& level);  // "level_completed" + timer
   static void LeveUnlockLogEvent(const std::string& oldLevel, const std::string& newLevel);
-  static void LevelSkipLogEvent(const std::string& level);      // "skip_level" + timer
+  static void LevelSkipLogEvent(const std::string& level);  // "skip_level" + timer
   static void UnlockTipEvent(const std::string& levelNumber, const std::string& tipNumber);
   // Passes the event to the SDK's logCustomEvent.
   static void OrvantaLogEvent(const std::string& eventname, const StringDictionary& data);

@@ -34,8 +34,8 @@ void OrvantaAdvertesment::DemoRewardListener::onRewardedVideoStarted(const std::
   Log::Line("show reward start " + gameEntry);
 }
 
-void OrvantaAdvertesment::DemoRewardListener::onRewardedVideoPlaybackError(const std::string& gameEntry,
-                                                                           int, const std::string&) {
+void OrvantaAdvertesment::DemoRewardListener::onRewardedVideoPlaybackError(
+    const std::string& gameEntry, int, const std::string&) {
   SetMusicActive(true);  // a video that failed after it started must not leave the game silent
   Log::Line("show reward error " + gameEntry);
 }
@@ -52,7 +52,8 @@ void OrvantaAdvertesment::DemoRewardListener::onRewardedVideoClosed(const std::s
   Log::Line("show reward close " + gameEntry);
 }
 
-void OrvantaAdvertesment::DemoRewardListener::onRewardedVideoCompleted(const std::string& gameEntry) {
+void OrvantaAdvertesment::DemoRewardListener::onRewardedVideoCompleted(
+    const std::string& gameEntry) {
   SetMusicActive(true);
   Log::Line("show reward complete " + gameEntry);
   Log::Line("reward_item");
@@ -82,7 +83,9 @@ void OrvantaAdvertesment::DemoNativeAdListener::onNativeAdClicked(const std::str
 //-----------------------------------------------------------------------------
 // Wrapper
 //-----------------------------------------------------------------------------
-void OrvantaAdvertesment::Awake() { _instance = this; }
+void OrvantaAdvertesment::Awake() {
+  _instance = this;
+}
 
 void OrvantaAdvertesment::OnDestroy() {
   if (_instance.get() == this) _instance.Reset();
@@ -109,9 +112,13 @@ void OrvantaAdvertesment::Init() {
       [](OrvantaSDKError) { Log::Line("init failed"); });
 }
 
-bool OrvantaAdvertesment::HasRewardVideo() { return OrvantaSdk::getInstance().hasRewardedVideo(kWheel); }
+bool OrvantaAdvertesment::HasRewardVideo() {
+  return OrvantaSdk::getInstance().hasRewardedVideo(kWheel);
+}
 
-void OrvantaAdvertesment::ShowRewardVideo() { OrvantaSdk::getInstance().showRewardVideoAd(kWheel); }
+void OrvantaAdvertesment::ShowRewardVideo() {
+  OrvantaSdk::getInstance().showRewardVideoAd(kWheel);
+}
 
 void OrvantaAdvertesment::ShowInter() {
   Ref<OrvantaAdvertesment> self(this);
@@ -126,10 +133,15 @@ void OrvantaAdvertesment::ShowInter() {
 void OrvantaAdvertesment::ShowBanner() {
   OrvantaSdk::getInstance().showBanner(BannerADPosition::bottomCenter);
 }
-void OrvantaAdvertesment::HideBanner() { OrvantaSdk::getInstance().dismissBanner(); }
-void OrvantaAdvertesment::ShowNative() {
-  OrvantaSdk::getInstance().showNativeAdFixed(kWheel, SDKNavtiveAdPosition::topCenter, kNativeSpacing);
+void OrvantaAdvertesment::HideBanner() {
+  OrvantaSdk::getInstance().dismissBanner();
 }
-void OrvantaAdvertesment::HideNative() { OrvantaSdk::getInstance().closeNativeAd(kWheel); }
+void OrvantaAdvertesment::ShowNative() {
+  OrvantaSdk::getInstance().showNativeAdFixed(kWheel, SDKNavtiveAdPosition::topCenter,
+                                              kNativeSpacing);
+}
+void OrvantaAdvertesment::HideNative() {
+  OrvantaSdk::getInstance().closeNativeAd(kWheel);
+}
 
 }  // namespace brimble

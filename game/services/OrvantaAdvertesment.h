@@ -14,12 +14,12 @@ class OrvantaAdvertesment : public Component {
  public:
   static constexpr const char* kPlacement = "wheel";
   static constexpr float kNativeSpacing = 20.f;
-  static constexpr float kInterTestDelay = 1.f;       // seconds from request to availability test
-  static constexpr float kInterCooldown = 5.f;        // seconds without interstitials after a video
+  static constexpr float kInterTestDelay = 1.f;  // seconds from request to availability test
+  static constexpr float kInterCooldown = 5.f;   // seconds without interstitials after a video
 
-  static inline Ref<OrvantaAdvertesment> _instance;   // the one wrapper, set on creation
-  std::string myGameContentVersion = "1.0";           // passed to the SDK's init
-  float disableintertimer = 0;                        // interstitials are suppressed while > 0
+  static inline Ref<OrvantaAdvertesment> _instance;  // the one wrapper, set on creation
+  std::string myGameContentVersion = "1.0";          // passed to the SDK's init
+  float disableintertimer = 0;                       // interstitials are suppressed while > 0
 
   // Rewarded video: stops the music while a video plays, restarts it on completion and runs the
   // stored completion action; a close starts the interstitial cool-down.

@@ -43,7 +43,9 @@ void OrvantaCallbackManager::OnDestroy() {
   if (Instance.get() == this) Instance.Reset();
 }
 
-void OrvantaCallbackManager::sdkLog(const std::string& message) { Log::Line(message); }
+void OrvantaCallbackManager::sdkLog(const std::string& message) {
+  Log::Line(message);
+}
 
 void OrvantaCallbackManager::sdkInitSuccess(const std::string&) {
   if (initSuccessDelegate) initSuccessDelegate(InitSuccessResult{});

@@ -10,9 +10,15 @@
 namespace brimble {
 
 // The plug-in's classes, as it registers them.
-const char* OrvantaAndroid::EntryClass() { return "com.orvanta.sdk.OrvantaPlugin"; }
-const char* OrvantaAndroid::SdkClass() { return "com.orvanta.sdk.OrvantaAds"; }
-const char* OrvantaAndroid::EventsClass() { return "com.orvanta.sdk.OrvantaEvents"; }
+const char* OrvantaAndroid::EntryClass() {
+  return "com.orvanta.sdk.OrvantaPlugin";
+}
+const char* OrvantaAndroid::SdkClass() {
+  return "com.orvanta.sdk.OrvantaAds";
+}
+const char* OrvantaAndroid::EventsClass() {
+  return "com.orvanta.sdk.OrvantaEvents";
+}
 
 void OrvantaSdk::InitCallbackManager() {
   Log::Line("InitCallbackManager");
@@ -20,8 +26,9 @@ void OrvantaSdk::InitCallbackManager() {
   SceneObject* o = Scene::Get().CreateObject(OrvantaCallbackManager::kObjectName);
   auto* c = o->AddComponent<OrvantaCallbackManager>();
   if (OrvantaCallbackManager::Instance.get() != c)
-    Log::Warn("OrvantaSdk", "an OrvantaCallbackManager was already placed in the scene; remove it, "
-                            "the bridge makes its own");
+    Log::Warn("OrvantaSdk",
+              "an OrvantaCallbackManager was already placed in the scene; remove it, "
+              "the bridge makes its own");
 }
 
 OrvantaSdk& OrvantaSdk::getInstance() {
@@ -45,7 +52,8 @@ void OrvantaSdk::init(const std::string& gameContentVersion, SuccessCallback suc
 void OrvantaSdk::setRewardedVideoListener(std::shared_ptr<OrvantaRewardedVideoListener> listener) {
   OrvantaCallbackManager::rewardedVideoListener = std::move(listener);
 }
-void OrvantaSdk::setInterstitialAdListener(std::shared_ptr<OrvantaInterstitialAdListener> listener) {
+void OrvantaSdk::setInterstitialAdListener(
+    std::shared_ptr<OrvantaInterstitialAdListener> listener) {
   OrvantaCallbackManager::interstitialAdListener = std::move(listener);
 }
 void OrvantaSdk::setNativeAdListener(std::shared_ptr<OrvantaNativeAdListener> listener) {
@@ -67,18 +75,21 @@ void OrvantaSdk::showInterstitialAd(const std::string& gameEntry) {
 void OrvantaSdk::showBanner(BannerADPosition position) {
   native::ClassHandle(SdkClass()).CallStatic("showBanner", {static_cast<int>(position)});
 }
-void OrvantaSdk::dismissBanner() { native::ClassHandle(SdkClass()).CallStatic("dismissBanner"); }
+void OrvantaSdk::dismissBanner() {
+  native::ClassHandle(SdkClass()).CallStatic("dismissBanner");
+}
 void OrvantaSdk::showNativeAdFixed(const std::string& gameEntry, SDKNavtiveAdPosition position,
                                    float spacing) {
-  native::ClassHandle(SdkClass()).CallStatic(
-      "showNativeAdFixed", {gameEntry, static_cast<int>(position), spacing});
+  native::ClassHandle(SdkClass())
+      .CallStatic("showNativeAdFixed", {gameEntry, static_cast<int>(position), spacing});
 }
 void OrvantaSdk::closeNativeAd(const std::string& gameEntry) {
   native::ClassHandle(SdkClass()).CallStatic("closeNativeAd", {gameEntry});
 }
 
 void OrvantaSdk::logCustomEvent(const std::string& eventName, const StringDictionary* data) {
-  std::shared_ptr<native::NativeObject> map = native::NewObject(native::NativeObject::kHashMapClass);
+  std::shared_ptr<native::NativeObject> map =
+      native::NewObject(native::NativeObject::kHashMapClass);
   if (!data) {
     Log::Line("static logCustomEvent data is null");
   } else {

@@ -104,7 +104,8 @@ class OrvantaSdk : public OrvantaAndroid {
   void showInterstitialAd(const std::string& gameEntry);
   void showBanner(BannerADPosition position);
   void dismissBanner();
-  void showNativeAdFixed(const std::string& gameEntry, SDKNavtiveAdPosition position, float spacing);
+  void showNativeAdFixed(const std::string& gameEntry, SDKNavtiveAdPosition position,
+                         float spacing);
   void closeNativeAd(const std::string& gameEntry);
   // Records an analytics event. `data` may be null: an empty map is sent then.
   void logCustomEvent(const std::string& eventName, const StringDictionary* data);

@@ -14,8 +14,10 @@ class SelfDestroyer : public Component {
  public:
   static inline bool wholeObject = false;
   void Awake() override {
-    if (wholeObject) Scene::Get().Destroy(Object());
-    else Scene::Get().Destroy(this);
+    if (wholeObject)
+      Scene::Get().Destroy(Object());
+    else
+      Scene::Get().Destroy(this);
   }
 };
 const TypeRegistration<SelfDestroyer> reg("TestSelfDestroyer", [](auto&) {});

@@ -123,8 +123,9 @@ TEST_F(AdsTest, AWatchedVideoPausesTheMusicAndRunsTheRequestersAction) {
   std::vector<std::string> order;
   for (const auto& l : log.Lines())
     if (l.rfind("show reward ", 0) == 0 || l == "reward_item") order.push_back(l);
-  EXPECT_EQ(order, (std::vector<std::string>{"show reward start wheel", "show reward complete wheel",
-                                             "reward_item", "show reward close wheel"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"show reward start wheel", "show reward complete wheel",
+                                      "reward_item", "show reward close wheel"}));
 }
 
 TEST_F(AdsTest, OnlyTheLatestRequestsActionRunsAndARepeatedCompletionRunsItAgain) {

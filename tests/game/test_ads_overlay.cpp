@@ -25,14 +25,16 @@ class AdsOverlayTest : public ServicesTest {
     std::string error;
     ASSERT_TRUE(SceneFile::Parse(
         "<Scene><Object name=\"[Scenes]\"><Object name=\"UI_Camera\"><UiCamera/></Object></Object>"
-        "<Object name=\"[UI]\"><Canvas/><Object name=\"GameBtn\" rect=\"anchorMin=0,0 anchorMax=1,1\">"
+        "<Object name=\"[UI]\"><Canvas/><Object name=\"GameBtn\" rect=\"anchorMin=0,0 "
+        "anchorMax=1,1\">"
         "<Image/><Button/></Object></Object>"
         "<Object name=\"Ads\"><OrvantaAdvertesment/><AdsController/></Object>"
         "<Object name=\"BGM\"><BGMManager/></Object></Scene>",
         "overlay_test", roots, error))
         << error;
     for (auto& r : roots) Scene::Get().Adopt(std::move(r));
-    Scene::Get().Find("GameBtn")->GetComponent<Button>()->onClick.AddListener([this] { ++gameClicks_; });
+    Scene::Get().Find("GameBtn")->GetComponent<Button>()->onClick.AddListener(
+        [this] { ++gameClicks_; });
     AdsController::InitAds();
     Run(0.5f);
   }

@@ -17,13 +17,17 @@ TEST_F(AnalyticsTest, EachEventIsOneLineWithItsParametersInOrder) {
     Pairs params;
   } cases[] = {
       {[] { EventLog::LevelEnterLogEvent("7"); }, "enter_level", {{"level_number", "7"}}},
-      {[] { EventLog::LevelCompleteLogEvent("7"); }, "level_completed",
+      {[] { EventLog::LevelCompleteLogEvent("7"); },
+       "level_completed",
        {{"level_number", "7"}, {"completed_time", "12.5"}}},
-      {[] { EventLog::LeveUnlockLogEvent("7", "8"); }, "unlock_next_level",
+      {[] { EventLog::LeveUnlockLogEvent("7", "8"); },
+       "unlock_next_level",
        {{"oldLevel", "7"}, {"newLevel", "8"}}},
-      {[] { EventLog::LevelSkipLogEvent("7"); }, "skip_level",
+      {[] { EventLog::LevelSkipLogEvent("7"); },
+       "skip_level",
        {{"level_number", "7"}, {"skipped_time", "12.5"}}},
-      {[] { EventLog::UnlockTipEvent("3", "2"); }, "tip_check",
+      {[] { EventLog::UnlockTipEvent("3", "2"); },
+       "tip_check",
        {{"level_number", "3"}, {"tip_number", "2"}}},
   };
   for (const auto& c : cases) c.send();

@@ -67,9 +67,9 @@ TEST_F(AnalyticsSession, SolveOneLevelThenSkipTheNextByVideo) {
   std::vector<std::string> names;
   for (const auto& [name, params] : events) names.push_back(name + " " + params.dump());
   ASSERT_EQ(events.size(), 7u) << ::testing::PrintToString(names);
-  const std::vector<std::string> expected = {"enter_level", "level_completed", "unlock_next_level",
-                                             "enter_level", "skip_level",      "level_completed",
-                                             "unlock_next_level"};
+  const std::vector<std::string> expected = {
+      "enter_level", "level_completed", "unlock_next_level", "enter_level",
+      "skip_level",  "level_completed", "unlock_next_level"};
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(events[i].first, expected[i]) << i;
   EXPECT_EQ(events[3].second["level_number"], "2");
   EXPECT_EQ(events[4].second["level_number"], "2");

@@ -65,7 +65,7 @@ TEST_F(CoinsTest, BalanceIsNotClampedButNeverWrapsPastTheIntRange) {
   struct Case {
     int start, add, expected;
   } cases[] = {
-      {0, -3, -3},                 // a negative balance is allowed
+      {0, -3, -3},  // a negative balance is allowed
       {INT_MAX - 5, 99999, INT_MAX},
       {INT_MIN + 1, -10, INT_MIN},
       {100, 99999, 100099},

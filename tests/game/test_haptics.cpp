@@ -22,10 +22,8 @@ TEST_F(HapticsTest, CreationReadsTheStoredSwitchAndRewritesIt) {
     bool on;
     int rewritten;
   } cases[] = {
-      {"first start", false, 0, true, 1},
-      {"on", true, 1, true, 1},
-      {"off", true, 0, false, 0},
-      {"damaged 5", true, 5, false, 0},
+      {"first start", false, 0, true, 1}, {"on", true, 1, true, 1},
+      {"off", true, 0, false, 0},         {"damaged 5", true, 5, false, 0},
       {"damaged -1", true, -1, false, 0},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,6 @@
 // The SDK bridge and the native-call layer: outgoing calls, incoming messages, listeners, init
 // callbacks and the analytics map.
 #include "game/services/OrvantaSdk.h"
-
 #include "tests/game/test_sdk_fixture.h"
 
 namespace brimble::test {
@@ -11,12 +10,15 @@ class RecordingVideoListener : public OrvantaRewardedVideoListener {
  public:
   std::vector<std::string> calls;
   void onRewardedVideoStarted(const std::string& p) override { calls.push_back("started " + p); }
-  void onRewardedVideoPlaybackError(const std::string& p, int code, const std::string& msg) override {
+  void onRewardedVideoPlaybackError(const std::string& p, int code,
+                                    const std::string& msg) override {
     calls.push_back("error " + p + " " + std::to_string(code) + " " + msg);
   }
   void onRewardedVideoClicked(const std::string& p) override { calls.push_back("clicked " + p); }
   void onRewardedVideoClosed(const std::string& p) override { calls.push_back("closed " + p); }
-  void onRewardedVideoCompleted(const std::string& p) override { calls.push_back("completed " + p); }
+  void onRewardedVideoCompleted(const std::string& p) override {
+    calls.push_back("completed " + p);
+  }
 };
 
 class SdkTest : public ServicesTest {
@@ -39,8 +41,10 @@ TEST_F(SdkTest, NativeLayerLogsUnknownClassesMethodsAndArgumentsWithoutCrashing)
   EXPECT_FALSE(ads.CallStaticBool("hasRewardedVideo", {42}));  // wrong kind of argument
   EXPECT_FALSE(ads.CallStaticBool("hasRewardedVideo"));        // missing argument
   EXPECT_TRUE(log.Has("native: error: no plug-in class \"com.nowhere.Nothing\""));
-  EXPECT_TRUE(log.Has("native: error: class \"com.orvanta.sdk.OrvantaAds\" has no static method \"dance\""));
-  EXPECT_TRUE(log.Has("native: error: OrvantaAds.hasRewardedVideo: argument 1 should be text, not int"));
+  EXPECT_TRUE(log.Has(
+      "native: error: class \"com.orvanta.sdk.OrvantaAds\" has no static method \"dance\""));
+  EXPECT_TRUE(
+      log.Has("native: error: OrvantaAds.hasRewardedVideo: argument 1 should be text, not int"));
   EXPECT_TRUE(log.Has("native: error: OrvantaAds.hasRewardedVideo: argument 1 (text) is missing"));
   EXPECT_EQ(native::NewObject("java.util.ArrayList"), nullptr);
 }
@@ -73,8 +77,10 @@ TEST_F(SdkTest, EveryVideoMessageReachesItsListenerOperation) {
   auto l = std::make_shared<RecordingVideoListener>();
   OrvantaSdk::getInstance().setRewardedVideoListener(l);
   const std::pair<const char*, const char*> table[] = {
-      {"rewardedVideoDidAppear", "started p"},     {"rewardedVideoDidFailToPlay", "error p 1 error"},
-      {"rewardedVideoDidReceiveTap", "clicked p"}, {"rewardedVideoDidDisappear", "closed p"},
+      {"rewardedVideoDidAppear", "started p"},
+      {"rewardedVideoDidFailToPlay", "error p 1 error"},
+      {"rewardedVideoDidReceiveTap", "clicked p"},
+      {"rewardedVideoDidDisappear", "closed p"},
       {"rewardedVideoDidFinishPlay", "completed p"},
   };
   for (const auto& [message, expected] : table) {
@@ -105,7 +111,8 @@ TEST_F(SdkTest, InitFailureReadsTheErrorRecordAndABadPayloadOnlyLogs) {
         got = e;
       });
   Log::Capture log;
-  for (const char* bad : {"", "not json", "null", "[1,2]", "{\"clientMessage\":"}) Message("sdkInitFailed", bad);
+  for (const char* bad : {"", "not json", "null", "[1,2]", "{\"clientMessage\":"})
+    Message("sdkInitFailed", bad);
   Frames(1);
   EXPECT_EQ(log.Count("sdkInitFailed2: error null"), 5u);
   EXPECT_EQ(failures, 0);
@@ -126,16 +133,16 @@ TEST_F(SdkTest, InitFailureReadsTheErrorRecordAndABadPayloadOnlyLogs) {
 
 TEST_F(SdkTest, PluginAnswersInitAMomentLaterThroughTheReceiver) {
   int successes = 0, failures = 0;
-  OrvantaSdk::getInstance().init("2.1", [&](InitSuccessResult) { ++successes; },
-                                 [&](OrvantaSDKError) { ++failures; });
+  OrvantaSdk::getInstance().init(
+      "2.1", [&](InitSuccessResult) { ++successes; }, [&](OrvantaSDKError) { ++failures; });
   EXPECT_EQ(successes, 0);  // never inside the call
   Run(1.f);
   EXPECT_EQ(successes, 1);
 
   DesktopAdNetwork::SetInitFails(true);
   Log::Capture log;
-  OrvantaSdk::getInstance().init("2.1", [&](InitSuccessResult) { ++successes; },
-                                 [&](OrvantaSDKError) { ++failures; });
+  OrvantaSdk::getInstance().init(
+      "2.1", [&](InitSuccessResult) { ++successes; }, [&](OrvantaSDKError) { ++failures; });
   Run(1.f);
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(successes, 1);
@@ -149,8 +156,9 @@ TEST_F(SdkTest, ASceneThatAlreadyHoldsACallbackComponentEndsWithOneAndAWarning) 
   OrvantaSdk::InitCallbackManager();
   EXPECT_TRUE(log.Has("InitCallbackManager"));
   EXPECT_TRUE(log.Has("PluginSDK-version-1.0.0"));
-  EXPECT_TRUE(log.Has("OrvantaSdk: warning: an OrvantaCallbackManager was already placed in the "
-                      "scene; remove it, the bridge makes its own"));
+  EXPECT_TRUE(
+      log.Has("OrvantaSdk: warning: an OrvantaCallbackManager was already placed in the "
+              "scene; remove it, the bridge makes its own"));
   Frames(1);  // the duplicate's removal is carried out at the end of the frame
   EXPECT_EQ(Scene::Get().FindComponents<OrvantaCallbackManager>(),
             std::vector<OrvantaCallbackManager*>{placed});
@@ -165,8 +173,9 @@ TEST_F(SdkTest, TheReceiverIsMadeAgainWhenAClearedSceneTookIt) {
   OrvantaSdk::getInstance();
   ASSERT_TRUE(OrvantaCallbackManager::Instance);
   EXPECT_EQ(OrvantaCallbackManager::Instance->Object()->Name(), "OrvantaManager");
-  EXPECT_FALSE(log.Has("OrvantaSdk: warning: an OrvantaCallbackManager was already placed in the "
-                       "scene; remove it, the bridge makes its own"));
+  EXPECT_FALSE(
+      log.Has("OrvantaSdk: warning: an OrvantaCallbackManager was already placed in the "
+              "scene; remove it, the bridge makes its own"));
 }
 
 TEST_F(SdkTest, LogCustomEventSendsOneMapWithItsPairsInOrderOrAnEmptyOne) {
@@ -179,7 +188,8 @@ TEST_F(SdkTest, LogCustomEventSendsOneMapWithItsPairsInOrderOrAnEmptyOne) {
   auto events = Events();
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0]["event"], "with_two");
-  EXPECT_EQ(Params(events[0]), (std::vector<std::pair<std::string, std::string>>{{"zeta", "1"}, {"alpha", "two words"}}));
+  EXPECT_EQ(Params(events[0]), (std::vector<std::pair<std::string, std::string>>{
+                                   {"zeta", "1"}, {"alpha", "two words"}}));
   EXPECT_EQ(events[1]["event"], "with_none");
   EXPECT_TRUE(events[1]["params"].is_object());
   EXPECT_TRUE(events[1]["params"].empty());

@@ -66,7 +66,8 @@ TEST_F(SoundTest, EffectsPlayByNumberOverlapAndIgnoreNumbersPastTheList) {
   SFXManager::Play(0);
   AudioManager::PlaySFX(1);
   EXPECT_EQ(Effects()->VoiceCount(), 2);  // the second does not cut the first off
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"AudioManager:PlaySFXclick", "AudioManager:PlaySFXsuccess"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"AudioManager:PlaySFXclick", "AudioManager:PlaySFXsuccess"}));
   SFXManager::Play(7);
   SFXManager::Play(-1);
   EXPECT_EQ(Effects()->VoiceCount(), 2);

@@ -32,12 +32,12 @@ struct Settings {
 struct State {
   bool initCalled = false;
   bool initialised = false;
-  float initLeft = -1;           // seconds until init answers; < 0 when not pending
-  float videoReadyIn = 0;        // Reload fill: seconds until the next video is loaded
+  float initLeft = -1;     // seconds until init answers; < 0 when not pending
+  float videoReadyIn = 0;  // Reload fill: seconds until the next video is loaded
   float interReadyIn = 0;
   DesktopAdNetwork::Overlay showing = DesktopAdNetwork::Overlay::None;
-  std::string placement;         // of the shown overlay
-  float elapsed = 0;             // seconds the overlay has been up
+  std::string placement;  // of the shown overlay
+  float elapsed = 0;      // seconds the overlay has been up
   bool banner = false;
   int bannerPosition = 0;
   bool native = false;
@@ -57,18 +57,24 @@ void Send(const char* message, const std::string& payload) {
 
 void EnsureHook() {
   if (hook) return;
-  hook = Scene::Get().AddHook(FramePhase::Messages, [] { DesktopAdNetwork::Tick(Time::unscaledDeltaTime); });
+  hook = Scene::Get().AddHook(FramePhase::Messages,
+                              [] { DesktopAdNetwork::Tick(Time::unscaledDeltaTime); });
 }
 
-bool AutoClose() { return settings.autoClose < 0 ? Device::Headless() : settings.autoClose == 1; }
+bool AutoClose() {
+  return settings.autoClose < 0 ? Device::Headless() : settings.autoClose == 1;
+}
 
 bool VideoReady() {
   // Ads are loaded from the "init" call on, so the game's first poll right after it sees them.
   if (!state.initCalled || settings.initFails) return false;
   switch (settings.fill) {
-    case DesktopAdNetwork::Fill::Always: return true;
-    case DesktopAdNetwork::Fill::Never: return false;
-    case DesktopAdNetwork::Fill::Reload: return state.videoReadyIn <= 0;
+    case DesktopAdNetwork::Fill::Always:
+      return true;
+    case DesktopAdNetwork::Fill::Never:
+      return false;
+    case DesktopAdNetwork::Fill::Reload:
+      return state.videoReadyIn <= 0;
   }
   return false;
 }
@@ -76,9 +82,12 @@ bool VideoReady() {
 bool InterReady() {
   if (!state.initCalled || settings.initFails) return false;
   switch (settings.fill) {
-    case DesktopAdNetwork::Fill::Always: return true;
-    case DesktopAdNetwork::Fill::Never: return false;
-    case DesktopAdNetwork::Fill::Reload: return state.interReadyIn <= 0;
+    case DesktopAdNetwork::Fill::Always:
+      return true;
+    case DesktopAdNetwork::Fill::Never:
+      return false;
+    case DesktopAdNetwork::Fill::Reload:
+      return state.interReadyIn <= 0;
   }
   return false;
 }
@@ -86,8 +95,10 @@ bool InterReady() {
 void CloseOverlay() {
   // A network loads the next ad once the shown one is gone.
   if (settings.fill == DesktopAdNetwork::Fill::Reload) {
-    if (state.showing == DesktopAdNetwork::Overlay::Video) state.videoReadyIn = settings.reloadSeconds;
-    else state.interReadyIn = settings.reloadSeconds;
+    if (state.showing == DesktopAdNetwork::Overlay::Video)
+      state.videoReadyIn = settings.reloadSeconds;
+    else
+      state.interReadyIn = settings.reloadSeconds;
   }
   state.showing = DesktopAdNetwork::Overlay::None;
   state.elapsed = 0;
@@ -146,7 +157,8 @@ native::Result ShowInterstitialAd(const native::Args& a) {
   std::string placement;
   if (!native::ArgText(a, 0, placement, "OrvantaAds.showInterstitialAd")) return {};
   EnsureHook();
-  if (state.showing != DesktopAdNetwork::Overlay::None || !InterReady()) return {};  // silently nothing
+  if (state.showing != DesktopAdNetwork::Overlay::None || !InterReady())
+    return {};  // silently nothing
   state.showing = DesktopAdNetwork::Overlay::Interstitial;
   state.placement = placement;
   state.elapsed = 0;
@@ -230,15 +242,14 @@ native::Result LogCustomEvent(const native::Args& a) {
 
 const bool registered = [] {
   native::RegisterClass(DesktopAdNetwork::kEntryClass, {{"init", Init}});
-  native::RegisterClass(DesktopAdNetwork::kSdkClass,
-                        {{"hasRewardedVideo", HasRewardedVideo},
-                         {"showVideoAd", ShowVideoAd},
-                         {"hasInterstitial", HasInterstitial},
-                         {"showInterstitialAd", ShowInterstitialAd},
-                         {"showBanner", ShowBanner},
-                         {"dismissBanner", DismissBanner},
-                         {"showNativeAdFixed", ShowNativeAdFixed},
-                         {"closeNativeAd", CloseNativeAd}});
+  native::RegisterClass(DesktopAdNetwork::kSdkClass, {{"hasRewardedVideo", HasRewardedVideo},
+                                                      {"showVideoAd", ShowVideoAd},
+                                                      {"hasInterstitial", HasInterstitial},
+                                                      {"showInterstitialAd", ShowInterstitialAd},
+                                                      {"showBanner", ShowBanner},
+                                                      {"dismissBanner", DismissBanner},
+                                                      {"showNativeAdFixed", ShowNativeAdFixed},
+                                                      {"closeNativeAd", CloseNativeAd}});
   native::RegisterClass(DesktopAdNetwork::kEventsClass, {{"logCustomEvent", LogCustomEvent}});
   return true;
 }();
@@ -253,16 +264,36 @@ void DesktopAdNetwork::SetFill(Fill fill, float reloadSeconds) {
   settings.reloadSeconds = reloadSeconds;
   state.videoReadyIn = state.interReadyIn = 0;
 }
-DesktopAdNetwork::Fill DesktopAdNetwork::GetFill() { return settings.fill; }
-float DesktopAdNetwork::ReloadSeconds() { return settings.reloadSeconds; }
-void DesktopAdNetwork::FailNextVideo() { settings.failNextVideo = true; }
-void DesktopAdNetwork::SetVideoSeconds(float seconds) { settings.videoSeconds = seconds > 0 ? seconds : 0; }
-float DesktopAdNetwork::VideoSeconds() { return settings.videoSeconds; }
-void DesktopAdNetwork::SetInitFails(bool fails) { settings.initFails = fails; }
-void DesktopAdNetwork::SetInitDelay(float seconds) { settings.initDelay = seconds > 0 ? seconds : 0; }
-void DesktopAdNetwork::SetAutoClose(bool on) { settings.autoClose = on ? 1 : 0; }
-void DesktopAdNetwork::UseDefaultAutoClose() { settings.autoClose = -1; }
-void DesktopAdNetwork::SetDataFolder(std::filesystem::path folder) { settings.dataFolder = std::move(folder); }
+DesktopAdNetwork::Fill DesktopAdNetwork::GetFill() {
+  return settings.fill;
+}
+float DesktopAdNetwork::ReloadSeconds() {
+  return settings.reloadSeconds;
+}
+void DesktopAdNetwork::FailNextVideo() {
+  settings.failNextVideo = true;
+}
+void DesktopAdNetwork::SetVideoSeconds(float seconds) {
+  settings.videoSeconds = seconds > 0 ? seconds : 0;
+}
+float DesktopAdNetwork::VideoSeconds() {
+  return settings.videoSeconds;
+}
+void DesktopAdNetwork::SetInitFails(bool fails) {
+  settings.initFails = fails;
+}
+void DesktopAdNetwork::SetInitDelay(float seconds) {
+  settings.initDelay = seconds > 0 ? seconds : 0;
+}
+void DesktopAdNetwork::SetAutoClose(bool on) {
+  settings.autoClose = on ? 1 : 0;
+}
+void DesktopAdNetwork::UseDefaultAutoClose() {
+  settings.autoClose = -1;
+}
+void DesktopAdNetwork::SetDataFolder(std::filesystem::path folder) {
+  settings.dataFolder = std::move(folder);
+}
 
 std::filesystem::path DesktopAdNetwork::EventsFile() {
   const std::filesystem::path folder =
@@ -280,17 +311,33 @@ void DesktopAdNetwork::Reset() {
 //-----------------------------------------------------------------------------
 // State
 //-----------------------------------------------------------------------------
-bool DesktopAdNetwork::Initialised() { return state.initialised; }
-DesktopAdNetwork::Overlay DesktopAdNetwork::Showing() { return state.showing; }
-float DesktopAdNetwork::VideoElapsed() { return state.showing == Overlay::Video ? state.elapsed : 0; }
+bool DesktopAdNetwork::Initialised() {
+  return state.initialised;
+}
+DesktopAdNetwork::Overlay DesktopAdNetwork::Showing() {
+  return state.showing;
+}
+float DesktopAdNetwork::VideoElapsed() {
+  return state.showing == Overlay::Video ? state.elapsed : 0;
+}
 bool DesktopAdNetwork::VideoFinished() {
   return state.showing == Overlay::Video && state.elapsed >= settings.videoSeconds;
 }
-bool DesktopAdNetwork::BannerShown() { return state.banner; }
-int DesktopAdNetwork::BannerPosition() { return state.bannerPosition; }
-bool DesktopAdNetwork::NativeShown() { return state.native; }
-int DesktopAdNetwork::NativePosition() { return state.nativePosition; }
-float DesktopAdNetwork::NativeSpacing() { return state.nativeSpacing; }
+bool DesktopAdNetwork::BannerShown() {
+  return state.banner;
+}
+int DesktopAdNetwork::BannerPosition() {
+  return state.bannerPosition;
+}
+bool DesktopAdNetwork::NativeShown() {
+  return state.native;
+}
+int DesktopAdNetwork::NativePosition() {
+  return state.nativePosition;
+}
+float DesktopAdNetwork::NativeSpacing() {
+  return state.nativeSpacing;
+}
 
 //-----------------------------------------------------------------------------
 // The player's hand
@@ -298,21 +345,27 @@ float DesktopAdNetwork::NativeSpacing() { return state.nativeSpacing; }
 void DesktopAdNetwork::CloseAd() {
   const std::string placement = state.placement;
   switch (state.showing) {
-    case Overlay::None: return;
+    case Overlay::None:
+      return;
     case Overlay::Video:
       // A phone network reports the reward before the video's window goes away.
       if (VideoFinished()) Send("rewardedVideoDidFinishPlay", placement);
       Send("rewardedVideoDidDisappear", placement);
       break;
-    case Overlay::Interstitial: Send("interstitialDidDisappear", placement); break;
+    case Overlay::Interstitial:
+      Send("interstitialDidDisappear", placement);
+      break;
   }
   CloseOverlay();
 }
 
 void DesktopAdNetwork::ClickAd() {
   switch (state.showing) {
-    case Overlay::None: return;
-    case Overlay::Video: Send("rewardedVideoDidReceiveTap", state.placement); break;
+    case Overlay::None:
+      return;
+    case Overlay::Video:
+      Send("rewardedVideoDidReceiveTap", state.placement);
+      break;
     case Overlay::Interstitial:
       Send("interstitialDidReceiveTap", state.placement);
       CloseAd();  // an interstitial goes away at the first click
@@ -346,10 +399,9 @@ void DesktopAdNetwork::Tick(float seconds) {
   if (state.interReadyIn > 0) state.interReadyIn -= seconds;
   if (state.showing == Overlay::None) return;
   state.elapsed += seconds;
-  if (AutoClose()) {
-    if (state.showing == Overlay::Video && VideoFinished()) CloseAd();
-    else if (state.showing == Overlay::Interstitial && state.elapsed >= kInterstitialAutoClose) CloseAd();
-  }
+  const bool done =
+      state.showing == Overlay::Video ? VideoFinished() : state.elapsed >= kInterstitialAutoClose;
+  if (done && AutoClose()) CloseAd();
   DesktopAdOverlay::Sync();
 }
 

@@ -20,7 +20,7 @@ class DesktopAdNetwork {
   static constexpr const char* kEntryClass = "com.orvanta.sdk.OrvantaPlugin";   // init
   static constexpr const char* kSdkClass = "com.orvanta.sdk.OrvantaAds";        // ads
   static constexpr const char* kEventsClass = "com.orvanta.sdk.OrvantaEvents";  // analytics
-  static constexpr const char* kReceiver = "OrvantaManager";  // where messages go
+  static constexpr const char* kReceiver = "OrvantaManager";                    // where messages go
   static constexpr const char* kEventsFile = "analytics.jsonl";
 
   //---------------------------------------------------------------------------
@@ -37,8 +37,8 @@ class DesktopAdNetwork {
   static void FailNextVideo();                 // the next shown video fails to play
   static void SetVideoSeconds(float seconds);  // length of a rewarded video (default 5)
   static float VideoSeconds();
-  static void SetInitFails(bool fails);        // "init" answers "sdkInitFailed" (default false)
-  static void SetInitDelay(float seconds);     // how long "init" takes (default 0.3 s)
+  static void SetInitFails(bool fails);     // "init" answers "sdkInitFailed" (default false)
+  static void SetInitDelay(float seconds);  // how long "init" takes (default 0.3 s)
   // Headless runs close a finished video and an interstitial by themselves (a window waits for
   // the player's click). Default: Device::Headless().
   static void SetAutoClose(bool on);
@@ -55,13 +55,13 @@ class DesktopAdNetwork {
   enum class Overlay { None, Video, Interstitial };
   static bool Initialised();
   static Overlay Showing();
-  static float VideoElapsed();       // seconds the shown video has played
-  static bool VideoFinished();       // the shown video has played its whole length
+  static float VideoElapsed();  // seconds the shown video has played
+  static bool VideoFinished();  // the shown video has played its whole length
   static bool BannerShown();
-  static int BannerPosition();       // 0 bottom centre, 1 top centre
+  static int BannerPosition();  // 0 bottom centre, 1 top centre
   static bool NativeShown();
   static int NativePosition();
-  static float NativeSpacing();      // UI units between the edge and the card
+  static float NativeSpacing();  // UI units between the edge and the card
 
   //---------------------------------------------------------------------------
   // [SECTION] the player's hand (the overlay's buttons call these; so can scripts)

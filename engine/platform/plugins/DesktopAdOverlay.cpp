@@ -65,7 +65,9 @@ constexpr const char* kLayout = R"(<Object name="[HouseAds]">
 Ref<SceneObject> root;
 bool buildFailed = false;
 
-SceneObject* Part(const char* path) { return root ? root->Find(path) : nullptr; }
+SceneObject* Part(const char* path) {
+  return root ? root->Find(path) : nullptr;
+}
 
 void SetText(const char* path, const std::string& text) {
   if (SceneObject* o = Part(path))

@@ -30,9 +30,10 @@ constexpr Haptics::Rumble kRumbles[Haptics::kKindCount] = {
 bool EnsureSubsystem() {
   if (subsystemTried) return subsystemUp;
   subsystemTried = true;
-  subsystemUp = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0 ||
-                SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!subsystemUp) Log::Warn("haptics", std::string("no game controller support: ") + SDL_GetError());
+  subsystemUp =
+      SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0 || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!subsystemUp)
+    Log::Warn("haptics", std::string("no game controller support: ") + SDL_GetError());
   return subsystemUp;
 }
 
@@ -74,8 +75,14 @@ void Haptics::Play(int kind) {
   SDL_GameControllerRumble(c, r.low, r.high, r.millis);  // a pad without motors just ignores it
 }
 
-const std::vector<int>& Haptics::History() { return history; }
-void Haptics::ClearHistory() { history.clear(); }
-bool Haptics::ControllerOpen() { return controller != nullptr; }
+const std::vector<int>& Haptics::History() {
+  return history;
+}
+void Haptics::ClearHistory() {
+  history.clear();
+}
+bool Haptics::ControllerOpen() {
+  return controller != nullptr;
+}
 
 }  // namespace brimble

@@ -10,9 +10,9 @@ namespace brimble {
 class Haptics {
  public:
   struct Rumble {
-    uint16_t low;      // low-frequency motor strength, 0..65535
-    uint16_t high;     // high-frequency motor strength, 0..65535
-    uint32_t millis;   // duration
+    uint16_t low;     // low-frequency motor strength, 0..65535
+    uint16_t high;    // high-frequency motor strength, 0..65535
+    uint32_t millis;  // duration
   };
   static constexpr int kKindCount = 7;
 

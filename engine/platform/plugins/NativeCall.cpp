@@ -19,11 +19,16 @@ constexpr const char* kModule = "native";
 
 const char* KindName(const Value& v) {
   switch (v.index()) {
-    case 0: return "text";
-    case 1: return "int";
-    case 2: return "float";
-    case 3: return "bool";
-    default: return "object";
+    case 0:
+      return "text";
+    case 1:
+      return "int";
+    case 2:
+      return "float";
+    case 3:
+      return "bool";
+    default:
+      return "object";
   }
 }
 
@@ -73,7 +78,8 @@ Result ClassHandle::CallStatic(std::string_view method, const Args& args) {
   }
   auto it = methods_->find(method);
   if (it == methods_->end()) {
-    Log::Error(kModule, "class \"" + name_ + "\" has no static method \"" + std::string(method) + "\"");
+    Log::Error(kModule,
+               "class \"" + name_ + "\" has no static method \"" + std::string(method) + "\"");
     return {};
   }
   history.push_back(name_ + "." + it->first);
@@ -92,10 +98,18 @@ void RegisterClass(std::string qualifiedName, Methods methods) {
   Classes()[std::move(qualifiedName)] = std::make_unique<Methods>(std::move(methods));
 }
 
-bool HasClass(std::string_view qualifiedName) { return Classes().count(qualifiedName) != 0; }
-int OpenHandleCount() { return openHandles; }
-const std::vector<std::string>& CallHistory() { return history; }
-void ClearCallHistory() { history.clear(); }
+bool HasClass(std::string_view qualifiedName) {
+  return Classes().count(qualifiedName) != 0;
+}
+int OpenHandleCount() {
+  return openHandles;
+}
+const std::vector<std::string>& CallHistory() {
+  return history;
+}
+void ClearCallHistory() {
+  history.clear();
+}
 
 namespace {
 template <class T>
@@ -127,10 +141,12 @@ bool ArgFloat(const Args& a, size_t i, float& out, std::string_view where) {
 bool ArgBool(const Args& a, size_t i, bool& out, std::string_view where) {
   return ArgOf(a, i, out, where, "bool");
 }
-bool ArgObject(const Args& a, size_t i, std::shared_ptr<NativeObject>& out, std::string_view where) {
+bool ArgObject(const Args& a, size_t i, std::shared_ptr<NativeObject>& out,
+               std::string_view where) {
   if (!ArgOf(a, i, out, where, "object")) return false;
   if (out) return true;
-  Log::Error(kModule, std::string(where) + ": argument " + std::to_string(i + 1) + " is a null object");
+  Log::Error(kModule,
+             std::string(where) + ": argument " + std::to_string(i + 1) + " is a null object");
   return false;
 }
 

@@ -39,7 +39,8 @@ class NativeObject {
   static constexpr const char* kHashMapClass = "java.util.HashMap";
   // The one instance method the game uses: put(key, value) with that exact signature; a key put
   // twice keeps its first place and takes the new value. The result (the old value) is unused.
-  static constexpr const char* kPutSignature = "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;";
+  static constexpr const char* kPutSignature =
+      "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;";
 
   explicit NativeObject(std::string className) : className_(std::move(className)) {}
   const std::string& ClassName() const { return className_; }
@@ -82,7 +83,8 @@ class ClassHandle {
 // [SECTION] registry
 //-----------------------------------------------------------------------------
 // Registers (or replaces) a plug-in class and its static methods.
-void RegisterClass(std::string qualifiedName, std::map<std::string, StaticMethod, std::less<>> methods);
+void RegisterClass(std::string qualifiedName,
+                   std::map<std::string, StaticMethod, std::less<>> methods);
 bool HasClass(std::string_view qualifiedName);
 int OpenHandleCount();  // handles currently open, for leak checks
 // Every static call that reached a plug-in method, as "Class.method", oldest first; for tests and
