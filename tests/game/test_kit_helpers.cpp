@@ -1,6 +1,7 @@
 // The kit's numeric helpers, the one-slot delay and the counting text.
 #include <unistd.h>
 
+#include "game/framework/AnimExtend.h"
 #include "game/framework/DelayExtend.h"
 #include "tests/game/test_framework_fixture.h"
 
@@ -99,6 +100,19 @@ TEST_F(KitLive, CountingToTheShownNumberDoesNothing) {
   t->SetText("5");
   TextExtend::TextChangeTween(t, 5);
   EXPECT_EQ(t->RoutineCount(), 0u);
+}
+
+TEST_F(KitLive, ThePlayingClipFollowsTheAnimatorsTriggers) {
+  LoadText(R"(<Object name="Box"><Animator clips="Show: scale 0:0 0.3:1;Hide: scale 0:1 0.3:0"/></Object>)");
+  auto* anim = Scene::Get().Roots().back()->GetComponent<Animator>();
+  EXPECT_EQ(AnimExtend::GetPlayingClip(anim), nullptr) << "no default clip: nothing plays yet";
+  anim->SetTrigger("Show");
+  Seconds(1);
+  const AnimationClip* clip = AnimExtend::GetPlayingClip(anim);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name, "Show") << "a finished clip is still the current one";
+  anim->SetTrigger("Hide");
+  EXPECT_EQ(AnimExtend::GetPlayingClip(anim)->name, "Hide");
 }
 
 }  // namespace
