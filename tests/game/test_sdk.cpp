@@ -136,8 +136,10 @@ TEST_F(SdkTest, PluginAnswersInitAMomentLaterThroughTheReceiver) {
   OrvantaSdk::getInstance().init(
       "2.1", [&](InitSuccessResult) { ++successes; }, [&](OrvantaSDKError) { ++failures; });
   EXPECT_EQ(successes, 0);  // never inside the call
+  Log::Capture plugin;
   Run(1.f);
   EXPECT_EQ(successes, 1);
+  EXPECT_TRUE(plugin.Has("house-ads: init, content version 2.1"));  // through "sdkLog"
 
   DesktopAdNetwork::SetInitFails(true);
   Log::Capture log;

@@ -112,7 +112,8 @@ native::Result Init(const native::Args& a) {
   std::string version;
   if (!native::ArgText(a, 0, version, "OrvantaPlugin.init")) return {};
   EnsureHook();
-  Log::Line(std::string(kModule) + ": init, content version " + version);
+  // Diagnostics travel the way a phone plug-in's do: as a message the game's bridge logs.
+  Send("sdkLog", std::string(kModule) + ": init, content version " + version);
   state.initCalled = true;
   state.initLeft = settings.initDelay;
   return {};
