@@ -446,9 +446,12 @@ void Scene::Frame(float unscaledSeconds) {
   while (Time::fixedAccumulator >= Time::fixedDeltaTime - 1e-6f) {
     Time::fixedAccumulator -= Time::fixedDeltaTime;
     if (orderDirty_) RebuildOrder();
-    const std::vector<Component*> snapshot = order_;
-    for (Component* c : snapshot)
-      if (c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+    const size_t n = order_.size();  // order_ is only rebuilt between passes
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = order_[i];
+      if (c->started_ && c->enabled_ && c->object_->activeInTree_ && !c->object_->destroying_)
+        c->FixedUpdate();
+    }
     RunHooks(FramePhase::Physics);
   }
   // 5 every-frame steps. order_ is only rebuilt between passes, so it is a stable snapshot.

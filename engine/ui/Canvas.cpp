@@ -58,4 +58,17 @@ void Canvas::Awake() {
   FitToScreen();
 }
 
+namespace {
+// Never destroyed: canvases may be freed during static destruction, after this list.
+std::vector<Canvas*>& LiveList() {
+  static auto* list = new std::vector<Canvas*>;
+  return *list;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::Live() { return LiveList(); }
+void Canvas::OnEnable() { LiveList().push_back(this); }
+void Canvas::OnDisable() { std::erase(LiveList(), this); }
+Canvas::~Canvas() { std::erase(LiveList(), this); }
+
 }  // namespace brimble

@@ -3,6 +3,8 @@
 // rectangle grows along the spare axis, so nothing is cut off and edge-anchored elements follow
 // the window's edges. Canvases draw in sortingOrder (ties in tree order).
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -37,6 +39,12 @@ class Canvas : public Component {
   void FitToScreen();
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Canvas() override;
+  // Canvases that are active and enabled now, in the order they were enabled. The layout pass
+  // reads this instead of walking the whole scene every frame.
+  static const std::vector<Canvas*>& Live();
 };
 
 }  // namespace brimble

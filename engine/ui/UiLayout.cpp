@@ -64,14 +64,25 @@ void Visit(SceneObject& o, Canvas* group, Clip clip, std::vector<UiDrawItem>* ou
   for (const auto& ch : o.Children()) Visit(*ch, group, inner, out);
 }
 
+// Sibling indices from the top of the scene down to the object: compares in tree order.
+std::vector<int> TreeKey(const SceneObject& o) {
+  std::vector<int> key;
+  for (const SceneObject* p = &o; p; p = p->Parent()) key.push_back(p->SiblingIndex());
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
 void CollectGroups(std::vector<Canvas*>& groups) {
-  Scene::Get().Walk(false, [&](const SceneObject& o) {
-    if (Canvas* c = o.GetComponent<Canvas>(); c && c->Enabled() && (c->overrideSorting || c->IsRootCanvas()))
-      groups.push_back(c);
-    return true;
+  // The few live canvases, not a walk of the whole scene: this runs every frame.
+  std::vector<std::pair<Canvas*, std::vector<int>>> found;
+  for (Canvas* c : Canvas::Live())
+    if (c->IsActiveAndEnabled() && (c->overrideSorting || c->IsRootCanvas()))
+      found.emplace_back(c, TreeKey(*c->Object()));
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+    return a.second < b.second;  // ties in tree order
   });
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (auto& f : found) groups.push_back(f.first);
 }
 
 void Run(std::vector<UiDrawItem>* out) {
