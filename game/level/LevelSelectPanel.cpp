@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/framework/GoManager.h"
@@ -31,7 +32,9 @@ LevelUI* LevelUI::Init(const LevelClass& levelClass) {
 
 LevelClass* LevelUI::level() const {
   auto& list = GoManager::GetController<LevelController>()->levelDataList;
-  return levelId >= 0 && levelId < static_cast<int>(list.size()) ? &list[static_cast<size_t>(levelId)] : nullptr;
+  return levelId >= 0 && levelId < static_cast<int>(list.size())
+             ? &list[static_cast<size_t>(levelId)]
+             : nullptr;
 }
 
 bool LevelUI::Locked() const {
@@ -65,7 +68,8 @@ void LevelSelectPanel::Awake() {
   }
   if (Button* b = backbtnBtn.get()) b->onClick.AddListener([this] { OnBackBtnBtnClick(); });
   if (SceneObject* s = o->Find("LevelScroll")) levelscrollRect = s->GetComponent<UiRect>();
-  if (SceneObject* c = o->Find("LevelScroll/ScrollContent")) scrollcontentRect = c->GetComponent<UiRect>();
+  if (SceneObject* c = o->Find("LevelScroll/ScrollContent"))
+    scrollcontentRect = c->GetComponent<UiRect>();
   InitTemplate();
 }
 
@@ -87,11 +91,13 @@ void LevelSelectPanel::InitTemplate() {
     // Rows from the top of the content, centred horizontally.
     if (UiRect* rr = copy->GetComponent<UiRect>()) {
       const int i = ui->index, col = i % cols, row = i / cols;
-      const float width = static_cast<float>(cols) * cellSize.x + static_cast<float>(cols - 1) * spacing.x;
+      const float width =
+          static_cast<float>(cols) * cellSize.x + static_cast<float>(cols - 1) * spacing.x;
       rr->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
       rr->SetSizeDelta(cellSize);
-      rr->SetAnchoredPosition({-width / 2 + cellSize.x / 2 + static_cast<float>(col) * (cellSize.x + spacing.x),
-                               -cellSize.y / 2 - static_cast<float>(row) * (cellSize.y + spacing.y) - spacing.y});
+      rr->SetAnchoredPosition(
+          {-width / 2 + cellSize.x / 2 + static_cast<float>(col) * (cellSize.x + spacing.x),
+           -cellSize.y / 2 - static_cast<float>(row) * (cellSize.y + spacing.y) - spacing.y});
     }
     levelUIList.emplace_back(ui);
   }
@@ -103,8 +109,28 @@ void LevelSelectPanel::InitTemplate() {
 
 void LevelSelectPanel::LShow() {
   UIPanel::LShow();
+  int furthest = 0;
   for (const auto& r : levelUIList)
-    if (LevelUI* ui = r.get()) ui->UpdateInfo();
+    if (LevelUI* ui = r.get()) {
+      ui->UpdateInfo();
+      if (const LevelClass* l = ui->level(); l && LevelController::levelNumber >= l->number)
+        furthest = std::max(furthest, ui->index);
+    }
+  ScrollToLevel(furthest);
+}
+
+void LevelSelectPanel::ScrollToLevel(int index) {
+  UiRect* content = scrollcontentRect.get();
+  UiRect* view = levelscrollRect.get();
+  if (!content || !view || index < 0) return;
+  // The content hangs from the view's top: its anchored y is how far it is scrolled up.
+  const int row = index / std::max(1, columns);
+  const float rowMiddle =
+      spacing.y + static_cast<float>(row) * (cellSize.y + spacing.y) + cellSize.y / 2;
+  const float range = std::max(0.f, content->Size().y - view->Size().y);
+  const float offset = std::clamp(rowMiddle - view->Size().y / 2, 0.f, range);
+  content->SetAnchoredPosition({content->AnchoredPosition().x, offset});
+  if (auto* scroll = view->Object()->GetComponent<ScrollRect>()) scroll->StopMovement();
 }
 
 void LevelSelectPanel::OnBackBtnBtnClick() {

@@ -1,5 +1,6 @@
 // LevelSelectPanel: the level selection, one button per level in play order, built once from the
-// level catalogue the first time the panel is shown; every show refreshes the lock states.
+// level catalogue the first time the panel is shown, in a list that drags and scrolls with the
+// wheel; every show refreshes the lock states.
 // LevelUI is one such button.
 #pragma once
 #include <vector>
@@ -20,13 +21,13 @@ struct LevelClass;
 
 class LevelUI : public Component {
  public:
-  int levelId = -1;          // id of the level's record (the record itself lives in the controller)
-  Ref<Text> levelText;       // editor: shows index + 1
-  Ref<Image> backImage;      // editor: shows the lock state
+  int levelId = -1;      // id of the level's record (the record itself lives in the controller)
+  Ref<Text> levelText;   // editor: shows index + 1
+  Ref<Image> backImage;  // editor: shows the lock state
   Sprite unlocklSprite, lockSprite;  // editor
-  Ref<Button> button;        // editor: its click is bound to OnClick
-  Ref<SceneObject> lockIcon; // editor, optional: shown while locked
-  int index = 0;             // position among the scroll content's children
+  Ref<Button> button;                // editor: its click is bound to OnClick
+  Ref<SceneObject> lockIcon;         // editor, optional: shown while locked
+  int index = 0;                     // position among the scroll content's children
 
   LevelUI* Init(const LevelClass& levelClass);
   void UpdateInfo();
@@ -41,7 +42,7 @@ class LevelSelectPanel : public UIPanel {
  public:
   Ref<Image> backbtnImg;
   Ref<Button> backbtnBtn;            // "BackBtn": back to the start screen
-  Ref<UiRect> levelscrollRect;       // "LevelScroll"
+  Ref<UiRect> levelscrollRect;       // "LevelScroll": the scroll view (it carries a ScrollRect)
   Ref<UiRect> scrollcontentRect;     // "LevelScroll/ScrollContent": parent of the level buttons
   Ref<SceneObject> levelUITemplate;  // editor: one level button, carrying a LevelUI
   std::vector<Ref<LevelUI>> levelUIList;
@@ -53,7 +54,8 @@ class LevelSelectPanel : public UIPanel {
 
   void Awake() override;
   void InitTemplate();
-  void LShow() override;
+  void LShow() override;  // refreshes the lock states and brings the furthest open level into view
+  void ScrollToLevel(int index);  // scrolls the list so that the button at `index` is in view
   void OnBackBtnBtnClick();
 };
 
