@@ -56,8 +56,11 @@ void TimeWrites(benchmark::State& state, Write write) {
     const auto t1 = std::chrono::steady_clock::now();
     ns.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
   }
-  std::nth_element(ns.begin(), ns.begin() + static_cast<long>(ns.size() / 2), ns.end());
+  std::sort(ns.begin(), ns.end());
   state.counters["median_us"] = ns[ns.size() / 2] / 1000.0;
+  // A write happens inside a frame: the slowest one (a WAL checkpoint) must stay under 2 ms.
+  state.counters["p999_us"] = ns[ns.size() * 999 / 1000] / 1000.0;
+  state.counters["max_us"] = ns.back() / 1000.0;
 }
 
 void BM_SetInt(benchmark::State& state) {

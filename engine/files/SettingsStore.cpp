@@ -4,6 +4,10 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -89,6 +93,66 @@ SettingsStore& SettingsStore::Get() {
   return store;
 }
 
+// Folding the WAL back into the database file syncs the file to disk, which can take
+// milliseconds; done inside a write it would stall a frame. The main connection never
+// checkpoints on its own: this thread does, with its own connection, after every batch of writes
+// and every few seconds. A passive checkpoint never blocks the writer, and a kill in the middle of
+// one leaves the WAL and the file consistent.
+class SettingsStore::Checkpointer {
+ public:
+  explicit Checkpointer(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      return;
+    }
+    sqlite3_busy_timeout(db_, 50);
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    thread_ = std::thread([this] { Loop(); });
+  }
+  ~Checkpointer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    sqlite3_close_v2(db_);
+  }
+  bool Running() const { return db_ != nullptr; }
+  void Wrote() {
+    if (++writes_ % kBatch != 0) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      due_ = true;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  static constexpr int kBatch = 64;
+  void Loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+      wake_.wait_for(lock, std::chrono::seconds(3), [this] { return stop_ || due_; });
+      if (stop_) break;
+      due_ = false;
+      lock.unlock();
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+  }
+  sqlite3* db_ = nullptr;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  bool due_ = false;
+  int writes_ = 0;
+};
+
+SettingsStore::SettingsStore() = default;
+
 SettingsStore::~SettingsStore() {
   Reset();
 }
@@ -115,6 +179,9 @@ bool SettingsStore::Open(const std::filesystem::path& dataDir) {
     Reset();
     return false;
   }
+  checkpointer_ = std::make_unique<Checkpointer>(file_);
+  // Without the helper thread the main connection keeps SQLite's own checkpoints.
+  if (checkpointer_->Running()) sqlite3_wal_autocheckpoint(db_, 0);
   return true;
 }
 
@@ -289,6 +356,7 @@ void SettingsStore::MoveAside(const std::string& why) {
 }
 
 void SettingsStore::Reset() {
+  checkpointer_.reset();  // joins its thread before the file goes
   sqlite3_finalize(upsert_);
   sqlite3_finalize(erase_);
   sqlite3_finalize(eraseAll_);
@@ -338,6 +406,7 @@ void SettingsStore::Write(std::string_view key, Value&& v) {
     sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
   }
   Run(upsert_, "write", key);
+  if (checkpointer_) checkpointer_->Wrote();
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,7 +25,7 @@ class SettingsStore {
 
   static SettingsStore& Get();  // the process-wide store the game uses
 
-  SettingsStore() = default;  // tests and tools may keep their own stores; the game uses Get()
+  SettingsStore();  // tests and tools may keep their own stores; the game uses Get()
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -65,6 +66,8 @@ class SettingsStore {
   void WarnMemoryOnly();
   void Reset();
 
+  class Checkpointer;  // folds the WAL into the file on its own thread (SettingsStore.cpp)
+  std::unique_ptr<Checkpointer> checkpointer_;
   std::map<std::string, Value, std::less<>> cache_;
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
