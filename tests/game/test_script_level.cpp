@@ -9,6 +9,17 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/files/Resources.h"
+#include "engine/files/SettingsStore.h"
+#include "engine/platform/App.h"
+#include "game/framework/GoManager.h"
+#include "game/level/LevelBehaviour.h"
+#include "game/level/LevelController.h"
 
 namespace fs = std::filesystem;
 
@@ -74,6 +85,109 @@ TEST_F(LevelCommand, SaysWhyALevelCannotBeOpened) {
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.script), 1) << c.script;
     EXPECT_NE(err_.find(c.says), std::string::npos) << c.script << err_;
+  }
+}
+
+// A game with more levels than the selection shows at once: `level` scrolls the list to the
+// button, down or up, before it taps. Runs in-process on a copy of the assets whose catalogue
+// and main scene list forty levels (the three real ones, repeated).
+class LevelCommandLongList : public ::testing::Test {
+ protected:
+  static constexpr int kLevels = 40;
+
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("brimble_longlist_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    const fs::path real = BRIMBLE_ASSETS_DIR;
+    const fs::path assets = dir_ / "assets";
+    fs::create_directories(assets / "Resources" / "Xml");
+    fs::create_directories(assets / "scenes");
+    for (const auto& e : fs::directory_iterator(real))
+      if (e.path().filename() != "Resources" && e.path().filename() != "scenes")
+        fs::create_directory_symlink(e.path(), assets / e.path().filename());
+    for (const auto& e : fs::directory_iterator(real / "Resources"))
+      if (e.path().filename() != "Xml")
+        fs::create_symlink(e.path(), assets / "Resources" / e.path().filename());
+    fs::create_symlink(real / "Resources" / "Xml" / "UIXml.xml",
+                       assets / "Resources" / "Xml" / "UIXml.xml");
+
+    // The catalogue: forty entries, each a copy of one of the real three.
+    std::string texts = ReadAll(real / "Resources" / "Xml" / "Brimble2.xml");
+    std::vector<std::string> entries;
+    for (size_t at = texts.find("<Level "); at != std::string::npos;
+         at = texts.find("<Level ", at + 1))
+      entries.push_back(texts.substr(at, texts.find("</Level>", at) + 8 - at));
+    ASSERT_FALSE(entries.empty());
+    std::string catalogue = "<Strings>\n";
+    std::string items;
+    for (int i = 0; i < kLevels; ++i) {
+      const size_t k = static_cast<size_t>(i) % entries.size();
+      std::string e = entries[k];
+      e.replace(e.find("id=\""), e.find('"', e.find("id=\"") + 4) + 1 - e.find("id=\""),
+                "id=\"" + std::to_string(i) + "\"");
+      const size_t n = e.find("number=\"");
+      e.replace(n, e.find('"', n + 8) + 1 - n, "number=\"" + std::to_string(i + 1) + "\"");
+      catalogue += e + "\n";
+      items += "<Item value=\"prefab:levels/Level0" + std::to_string(k + 1) + "\"/>\n";
+    }
+    std::ofstream(assets / "Resources" / "Xml" / "Brimble2.xml") << catalogue << "</Strings>\n";
+    std::string scene = ReadAll(real / "scenes" / "Main.xml");
+    const size_t from =
+        scene.find("<levelBehaviourList>") + std::string("<levelBehaviourList>").size();
+    scene.replace(from, scene.find("</levelBehaviourList>") - from, items);
+    std::ofstream(assets / "scenes" / "Main.xml") << scene;
+
+    // A player who has opened every level: the selection opens at the far end of the list.
+    brimble::SettingsStore store;
+    ASSERT_TRUE(store.Open(dir_ / "data"));
+    store.SetInt("levelNumber", kLevels);
+    store.Close();
+
+    brimble::Resources::SetRoot(assets);
+    brimble::AppOptions o;
+    o.headless = true;
+    o.screenWidth = 360;
+    o.screenHeight = 640;
+    o.dataFolder = dir_ / "data";
+    std::string error;
+    ASSERT_TRUE(brimble::App::Init(o, error)) << error;
+  }
+  void TearDown() override {
+    brimble::App::Shutdown();
+    brimble::Resources::SetRoot(BRIMBLE_ASSETS_DIR);
+    fs::remove_all(dir_);
+  }
+
+  static std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Runs `level N`; returns the runner's report.
+  std::string Level(int n) {
+    brimble::script::Script s;
+    std::string error;
+    EXPECT_TRUE(brimble::script::Parse("level " + std::to_string(n), "long.txt", s, error))
+        << error;
+    std::ostringstream report;
+    brimble::AppHost host;
+    brimble::script::Runner runner(host, report);
+    runner.Run(s);
+    return report.str();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(LevelCommandLongList, ScrollsToTheButtonBeforeTappingIt) {
+  auto* lc = brimble::GoManager::GetController<brimble::LevelController>();
+  ASSERT_NE(lc, nullptr);
+  for (int n : {2, 37, 1, 40}) {
+    EXPECT_EQ(Level(n), "") << "level " << n;
+    ASSERT_TRUE(lc->currentLevel) << "level " << n;
+    EXPECT_EQ(lc->currentIndex, n - 1);
   }
 }
 
