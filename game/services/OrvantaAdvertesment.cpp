@@ -36,7 +36,9 @@ void OrvantaAdvertesment::DemoRewardListener::onRewardedVideoStarted(const std::
 
 void OrvantaAdvertesment::DemoRewardListener::onRewardedVideoPlaybackError(
     const std::string& gameEntry, int, const std::string&) {
-  SetMusicActive(true);  // a video that failed after it started must not leave the game silent
+  // Only logged. The music is not touched: a request refused while another video plays reports
+  // an error too, and the music must stay off under that video. A video that did start always
+  // ends with a close, which gives the music back.
   Log::Line("show reward error " + gameEntry);
 }
 

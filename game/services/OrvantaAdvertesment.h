@@ -22,7 +22,8 @@ class OrvantaAdvertesment : public Component {
   float disableintertimer = 0;                       // interstitials are suppressed while > 0
 
   // Rewarded video: stops the music while a video plays, restarts it on completion and runs the
-  // stored completion action; a close starts the interstitial cool-down.
+  // stored completion action; a close starts the interstitial cool-down and gives the music back
+  // to a video closed early; a playback error only logs.
   class DemoRewardListener : public OrvantaRewardedVideoListener {
    public:
     void onRewardedVideoStarted(const std::string& gameEntry) override;

@@ -140,6 +140,20 @@ TEST_F(AdsTest, OnlyTheLatestRequestsActionRunsAndARepeatedCompletionRunsItAgain
   EXPECT_EQ(ran, (std::vector<std::string>{"second", "second"}));
 }
 
+TEST_F(AdsTest, ARequestRefusedWhileAVideoPlaysKeepsTheMusicOffUnderIt) {
+  MakeScene();
+  Log::Capture log;
+  AdsController::ShowVideo([] {});
+  Frames(1);
+  ASSERT_FALSE(music_->ActiveSelf());
+  AdsController::ShowVideo([] {});  // the plug-in answers with a playback error
+  Frames(2);
+  EXPECT_TRUE(log.Has("show reward error wheel"));
+  EXPECT_FALSE(music_->ActiveSelf()) << "the first video is still on screen";
+  Run(DesktopAdNetwork::VideoSeconds());
+  EXPECT_TRUE(music_->ActiveSelf());
+}
+
 TEST_F(AdsTest, GodModeRunsTheActionAtOnceAndThePluginSeesNoCall) {
   MakeScene();
   GameController::godmode = true;

@@ -25,6 +25,13 @@ TEST_F(CoinsTest, FirstReadOnFreshInstallStoresZeroAndAnnouncesIt) {
   EXPECT_EQ(heard_.size(), 1u);
 }
 
+TEST_F(CoinsTest, AListenerReadingTheBalanceDuringTheFirstLoadSeesTheStoredValue) {
+  SettingsStore::Get().SetInt("coin", 9);
+  CoinManager::UpdateCoin.push_back({this, [this](int) { heard_.push_back(CoinManager::coin()); }});
+  EXPECT_EQ(CoinManager::coin(), 9);
+  EXPECT_EQ(heard_, std::vector<int>{9});  // one announcement, no second load from inside it
+}
+
 TEST_F(CoinsTest, StoredBalanceIsLoadedOnFirstRead) {
   SettingsStore::Get().SetInt("coin", 12);
   CoinManager::AddCoin(3);

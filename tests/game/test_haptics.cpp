@@ -126,13 +126,18 @@ TEST_F(VibratorButtonTest, ShowsTheStateFromItsFirstFrameAndTogglesWithAConfirmi
 
 TEST_F(VibratorButtonTest, IPadGetsNoButtonButTriggerStillFollowsTheSwitch) {
   Device::SetModel("iPad13,4");
-  MakeManager();
-  VibratorBtnUI* ui = MakeButton();
-  EXPECT_FALSE(ui->Object()->ActiveSelf());
-  VibratorManager::Trigger(1);
-  EXPECT_EQ(Haptics::History().size(), 1u);
+  for (const int stored : {1, 0}) {
+    SCOPED_TRACE(stored);
+    SettingsStore::Get().SetInt("VibratorEnable", stored);
+    Haptics::ClearHistory();
+    MakeManager();
+    VibratorBtnUI* ui = MakeButton();
+    EXPECT_FALSE(ui->Object()->ActiveSelf());
+    VibratorManager::Trigger(1);
+    EXPECT_EQ(Haptics::History().size(), stored == 1 ? 1u : 0u);
+    Scene::Get().Clear();
+  }
 
-  Scene::Get().Clear();
   Device::SetModel("ipad mini");  // the test is case-sensitive
   EXPECT_FALSE(VibratorManager::IsiPad());
   Device::SetModel("Desktop Linux x86_64");

@@ -66,6 +66,7 @@ TEST_F(SdkTest, OnlyTheLastRegisteredListenerReceivesVideoMessages) {
   auto second = std::make_shared<RecordingVideoListener>();
   OrvantaSdk::getInstance().setRewardedVideoListener(first);
   OrvantaSdk::getInstance().setRewardedVideoListener(second);
+  EXPECT_TRUE(native::CallHistory().empty()) << "registering a listener makes no native call";
   Message("rewardedVideoDidAppear", "wheel");
   Message("rewardedVideoDidFailToPlay", "wheel");
   Frames(1);
