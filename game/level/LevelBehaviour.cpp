@@ -19,7 +19,8 @@ void LevelBehaviour::Awake() {
   objects.clear();
   completes.clear();
   for (auto* o : root->GetComponentsInChildren<ObjectBaseBehaviour>(true)) objects.emplace_back(o);
-  for (auto* c : root->GetComponentsInChildren<CompleteEventBehaviour>(true)) completes.emplace_back(c);
+  for (auto* c : root->GetComponentsInChildren<CompleteEventBehaviour>(true))
+    completes.emplace_back(c);
   const auto list = objects;
   for (const auto& r : list)
     if (ObjectBaseBehaviour* o = r.get()) o->Init(this);
@@ -65,9 +66,10 @@ void LevelBehaviour::ShowGameScene() {
   if (SceneObject* g = gameScene.get()) g->SetActive(true);
 }
 
-LevelClass& LevelBehaviour::GetLevelClass() {
+struct LevelClass& LevelBehaviour::LevelClass() {
   if (levelclass < 0) levelclass = id;
-  return GoManager::GetController<LevelController>()->levelDataList.at(static_cast<size_t>(levelclass));
+  return GoManager::GetController<LevelController>()->levelDataList.at(
+      static_cast<size_t>(levelclass));
 }
 
 void Event_LevelComplete::_LevelComplete() {
@@ -94,7 +96,8 @@ const TypeRegistration<ObjectBaseBehaviour> regBase("ObjectBaseBehaviour", [](au
   t.Field("level", &ObjectBaseBehaviour::level);
 });
 const TypeRegistration<CompleteEventBehaviour> regComplete("CompleteEventBehaviour", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>().Field("completeEvent", &CompleteEventBehaviour::completeEvent);
+  t.template Base<ObjectBaseBehaviour>().Field("completeEvent",
+                                               &CompleteEventBehaviour::completeEvent);
 });
 const TypeRegistration<LevelBehaviour> regLevel("LevelBehaviour", [](auto& t) {
   t.Field("id", &LevelBehaviour::id)
@@ -109,7 +112,8 @@ const TypeRegistration<LevelBehaviour> regLevel("LevelBehaviour", [](auto& t) {
       .Method("ShowGameScene", &LevelBehaviour::ShowGameScene);
 });
 const TypeRegistration<Event_LevelComplete> regEvComplete("Event_LevelComplete", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>().Method("_LevelComplete", &Event_LevelComplete::_LevelComplete);
+  t.template Base<ObjectBaseBehaviour>().Method("_LevelComplete",
+                                                &Event_LevelComplete::_LevelComplete);
 });
 const TypeRegistration<Event_ToNextLevel> regEvNext("Event_ToNextLevel", [](auto& t) {
   t.Method("_ToNextLevel", &Event_ToNextLevel::_ToNextLevel);

@@ -23,7 +23,7 @@ class LevelBehaviour : public Component {
   std::vector<Ref<ObjectBaseBehaviour>> objects;       // every in-level component, also inactive
   std::vector<Ref<CompleteEventBehaviour>> completes;  // every completion list, also inactive
   Ref<LevelUIPanel> leveluipanel;                      // the level's HUD
-  float padscalex = 0.8f;      // playing-field scale on screens wider than 1:1.4
+  float padscalex = 0.8f;  // playing-field scale on screens wider than 1:1.4
   float padscaley = 0.8f;
   Ref<SceneObject> gameScene;  // the direct child "Game"
   bool showbanner = true;      // false hides the banner while this level is played
@@ -34,8 +34,9 @@ class LevelBehaviour : public Component {
   void LevelBack();
   void HideGameScene();
   void ShowGameScene();
-  LevelClass& GetLevelClass();  // the level's progress record
-
+  // The level's progress record, read from the controller on first use and then cached.
+  // ("struct": the read-only property has the name of its type.)
+  struct LevelClass& LevelClass();
 
  private:
   int levelclass = -1;  // index of the cached record
@@ -57,7 +58,7 @@ class Event_LvRespawn : public Component {
   Ref<SceneObject> level;  // an inactive part of the level whose copies are the live part
 
   void Start() override { _Respawn(); }
-  void _Respawn();         // replaces the live copy with a fresh one
+  void _Respawn();  // replaces the live copy with a fresh one
 
  private:
   Ref<SceneObject> currentLevel;

@@ -17,11 +17,13 @@ class SpineProbe : public LBehaviour {
   void GetCompontents() override { calls += "g"; }
   void Init() override { calls += "i"; }
 };
-const TypeRegistration<SpineProbe> reg("SpineProbe", [](auto& t) { t.template Base<LBehaviour>(); });
+const TypeRegistration<SpineProbe> reg("SpineProbe",
+                                       [](auto& t) { t.template Base<LBehaviour>(); });
 
 constexpr const char* kScene = R"(<Scene><Object name="Main">
   <GameEntry/>
   <Object name="Shown"><SpineProbe/></Object>
+  <Object name="Reader"><GameDataReader/></Object>
   <Object name="Hidden" active="false"><SpineProbe/></Object>
   <Object name="GoManager"><GoManager/>
     <Object name="Sleeping" active="false"><GameController/></Object>
@@ -54,7 +56,9 @@ TEST_F(Entry, AHiddenBehaviourGetsNoEntryPassesButItsOwnStepsOnceShown) {
 }
 
 TEST_F(Entry, ASecondLoadRepeatsThePassesButNotTheFirstLoadWork) {
+  Log::Capture log;
   LoadText(kScene);
+  EXPECT_EQ(log.Count("data"), 1u) << "the data reader's LAwake";
   Frames(1);
   StringClass::uiDict[7] = "changed";  // a reload of the tables would undo this
   LoadText(kScene);
@@ -63,6 +67,7 @@ TEST_F(Entry, ASecondLoadRepeatsThePassesButNotTheFirstLoadWork) {
   EXPECT_NE(shown->calls.find('A'), std::string::npos);
   EXPECT_NE(shown->calls.find('S'), std::string::npos);
   EXPECT_EQ(StringClass::uiDict[7], "changed");
+  EXPECT_EQ(log.Count("data"), 2u);
   int audio = 0;
   for (const auto& r : Scene::Get().Roots()) audio += r->Name() == "[AudioManager]";
   EXPECT_EQ(audio, 1) << "the persistent objects are made once per process";
@@ -75,7 +80,8 @@ TEST_F(Entry, TheRegistryFindsControllersOnHiddenObjectsAndOnlyByConcreteClass) 
 #ifdef NDEBUG
   EXPECT_EQ(GoManager::GetController<GoController>(), nullptr);
 #else
-  EXPECT_DEATH(GoManager::GetController<GoController>(), "no controller registered as GoController");
+  EXPECT_DEATH(GoManager::GetController<GoController>(),
+               "no controller registered as GoController");
 #endif
 }
 

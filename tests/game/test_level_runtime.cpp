@@ -168,11 +168,11 @@ TEST_F(Runtime, ToNextLevelLeavesWithoutCompletingAndAfterTheLastOpensTheSelecti
 TEST_F(Runtime, TheRewardLevelReadsTheRecordAtItsTemplatesId) {
   lc->ShowVideoLevel(2, false);
   ASSERT_TRUE(Current()->isRewardLevel);
-  EXPECT_EQ(&Current()->GetLevelClass(), &lc->levelDataList[0]);
+  EXPECT_EQ(&Current()->LevelClass(), &lc->levelDataList[0]);
   Current()->LevelBack();
   lc->ShowLevel(3, false);
-  EXPECT_EQ(Current()->GetLevelClass().id, 3);
-  EXPECT_EQ(Current()->GetLevelClass().number, 4);
+  EXPECT_EQ(Current()->LevelClass().id, 3);
+  EXPECT_EQ(Current()->LevelClass().number, 4);
 }
 
 }  // namespace
