@@ -25,6 +25,7 @@
 #include "engine/files/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LineBreak.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiLayout.h"
@@ -299,6 +300,23 @@ struct UiRenderer::Impl {
     return f;
   }
 
+  // The text with its line breaks made by our rules (LineBreak.h), so that SDL_ttf, rendering
+  // with no wrap length, breaks at exactly those newlines and nowhere else.
+  static std::string Broken(TTF_Font* f, const std::string& text, int wrap) {
+    if (wrap <= 0) return text;
+    const auto width = [f](std::string_view piece) {
+      int w = 0, h = 0;
+      TTF_SizeUTF8(f, std::string(piece).c_str(), &w, &h);
+      return w;
+    };
+    std::string out;
+    for (const std::string& line : BreakLines(text, wrap, width)) {
+      if (!out.empty()) out += '\n';
+      out += line;
+    }
+    return out;
+  }
+
   UiTexture TextTex(const std::string& text, int px, int wrap, TextAnchor align) {
     const int col = int(align) % 3;
     const auto key = std::make_tuple(text, px, wrap, col);
@@ -313,8 +331,8 @@ struct UiRenderer::Impl {
       TTF_SetFontWrappedAlign(f, col == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                  : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                             : TTF_WRAPPED_ALIGN_RIGHT);
-      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                      Uint32(wrap));
+      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, Broken(f, text, wrap).c_str(),
+                                                      SDL_Color{255, 255, 255, 255}, 0);
       if (s) {
         // Short labels share the atlas with the pictures, so a screen of them is one draw call.
         if (ToAtlas(s, e.tex)) {
@@ -331,43 +349,23 @@ struct UiRenderer::Impl {
     return e.tex;
   }
 
-  // Size of the wrapped text: lines broken as the wrapped renderer breaks them.
+  // Size of the wrapped text, with the lines broken as the drawn text's lines are.
   Vec2 Measure(const std::string& text, int px, int wrap) {
     TTF_Font* f = Font(px);
     if (!f) return {};
-    const int lineH = TTF_FontLineSkip(f);
+    const std::string broken = Broken(f, text, wrap);
     int widest = 0, lines = 0;
     size_t start = 0;
-    while (start <= text.size()) {
-      size_t nl = text.find('\n', start);
-      std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-      if (wrap <= 0) {
-        int w = 0, h = 0;
-        TTF_SizeUTF8(f, line.c_str(), &w, &h);
-        widest = std::max(widest, w);
-        ++lines;
-      } else {
-        // Greedy: as many characters as fit, again and again, as the renderer does.
-        size_t pos = 0;
-        do {
-          int extent = 0, count = 0;
-          const std::string rest = line.substr(pos);
-          TTF_MeasureUTF8(f, rest.c_str(), wrap, &extent, &count);
-          // count is in characters: step over that many UTF-8 sequences.
-          size_t bytes = 0;
-          for (int c = 0; c < std::max(count, 1) && bytes < rest.size(); ++c) {
-            ++bytes;
-            while (bytes < rest.size() && (uint8_t(rest[bytes]) & 0xC0) == 0x80) ++bytes;
-          }
-          widest = std::max(widest, std::min(extent, wrap));
-          ++lines;
-          pos += bytes;
-        } while (pos < line.size());
-      }
+    for (;;) {
+      const size_t nl = broken.find('\n', start);
+      int w = 0, h = 0;
+      TTF_SizeUTF8(f, broken.substr(start, nl == std::string::npos ? std::string::npos : nl - start).c_str(), &w, &h);
+      widest = std::max(widest, w);
+      ++lines;
       if (nl == std::string::npos) break;
       start = nl + 1;
     }
-    return {float(widest), float(lines * lineH)};
+    return {float(widest), float(lines * TTF_FontLineSkip(f))};
   }
 
   int Fit(const std::string& text, int px, int wrap, int boxW, int boxH) {
@@ -380,8 +378,8 @@ struct UiRenderer::Impl {
       if (!f) break;
       int w = 0, h = 0;
       if (wrap > 0) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        Uint32(wrap));
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, Broken(f, text, wrap).c_str(),
+                                                        SDL_Color{255, 255, 255, 255}, 0);
         if (!s) break;
         w = s->w;
         h = s->h;

@@ -1,0 +1,112 @@
+#include "engine/ui/LineBreak.h"
+
+#include <cstdint>
+
+namespace brimble {
+namespace {
+
+// One code point of UTF-8 text: its value and its byte length.
+char32_t Decode(std::string_view s, size_t i, size_t& len) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const auto cont = [&](size_t k) {
+    return i + k < s.size() ? static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F) : 0;
+  };
+  if (b < 0x80) return len = 1, b;
+  if ((b >> 5) == 0x6) return len = 2, ((b & 0x1F) << 6) | cont(1);
+  if ((b >> 4) == 0xE) return len = 3, ((b & 0x0F) << 12) | (cont(1) << 6) | cont(2);
+  if ((b >> 3) == 0x1E) return len = 4, ((b & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
+  return len = 1, b;  // a stray byte: keep it as it is
+}
+
+bool IsWide(char32_t c) {  // scripts written without spaces between words
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
+}
+bool IsClosing(char32_t c) {
+  static constexpr std::u32string_view kClosing = U"，。！？、；：）」』】》〉”’…·%,.!?;:)]}";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
+bool IsOpening(char32_t c) {
+  static constexpr std::u32string_view kOpening = U"（「『【《〈“‘([{";
+  return kOpening.find(c) != std::u32string_view::npos;
+}
+
+// Pieces that stay together on a line: a word with its trailing spaces, or one wide character
+// with the punctuation glued to it.
+std::vector<std::string_view> Pieces(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  char32_t prev = 0;
+  for (size_t i = 0, len = 0; i < line.size(); i += len) {
+    const char32_t c = Decode(line, i, len);
+    bool breakBefore = false;
+    if (i > 0 && !IsClosing(c) && !IsOpening(prev)) {
+      if (prev == U' ' && c != U' ') breakBefore = true;
+      else if (c != U' ' && (IsWide(c) || IsWide(prev))) breakBefore = true;
+    }
+    if (breakBefore) {
+      out.push_back(line.substr(start, i - start));
+      start = i;
+    }
+    prev = c;
+  }
+  if (start < line.size()) out.push_back(line.substr(start));
+  return out;
+}
+
+std::string_view TrimSpaces(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return s;
+}
+
+void BreakParagraph(std::string_view para, int wrap, const std::function<int(std::string_view)>& width,
+                    std::vector<std::string>& out) {
+  std::string line;
+  const auto flush = [&] {
+    out.emplace_back(TrimSpaces(line));
+    line.clear();
+  };
+  for (std::string_view piece : Pieces(para)) {
+    std::string candidate = line + std::string(piece);
+    if (width(TrimSpaces(candidate)) <= wrap) {
+      line = std::move(candidate);
+      continue;
+    }
+    if (!TrimSpaces(line).empty()) flush();
+    if (width(TrimSpaces(piece)) <= wrap) {
+      line = std::string(TrimSpaces(piece).empty() ? std::string_view{} : piece);
+      continue;
+    }
+    // Wider than a whole line on its own: break it between characters.
+    for (size_t i = 0, len = 0; i < piece.size(); i += len) {
+      Decode(piece, i, len);
+      std::string next = line + std::string(piece.substr(i, len));
+      if (!line.empty() && width(TrimSpaces(next)) > wrap) {
+        flush();
+        next = std::string(piece.substr(i, len));
+      }
+      line = std::move(next);
+    }
+  }
+  flush();
+}
+
+}  // namespace
+
+std::vector<std::string> BreakLines(std::string_view text, int wrap,
+                                    const std::function<int(std::string_view)>& width) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t nl = text.find('\n', start);
+    const std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (wrap <= 0) out.emplace_back(para);
+    else BreakParagraph(para, wrap, width, out);
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+}  // namespace brimble
