@@ -426,6 +426,17 @@ void Scene::RunRoutines() {
   }
 }
 
+void Scene::RunPass(void (Component::*step)()) {
+  if (orderDirty_) RebuildOrder();
+  // order_ is only rebuilt between passes, so it is a stable snapshot for this one; components
+  // added during the pass start next frame, and nothing is freed before step 9.
+  const size_t n = order_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = order_[i];
+    if (c->started_ && c->enabled_ && c->object_->activeInTree_ && !c->object_->destroying_) (c->*step)();
+  }
+}
+
 void Scene::Frame(float unscaledSeconds) {
   assert(!inFrame_ && "Scene::Frame is not re-entrant");
   inFrame_ = true;
@@ -445,40 +456,16 @@ void Scene::Frame(float unscaledSeconds) {
   Time::fixedAccumulator += Time::deltaTime;
   while (Time::fixedAccumulator >= Time::fixedDeltaTime - 1e-6f) {
     Time::fixedAccumulator -= Time::fixedDeltaTime;
-    if (orderDirty_) RebuildOrder();
-    const size_t n = order_.size();  // order_ is only rebuilt between passes
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = order_[i];
-      if (c->started_ && c->enabled_ && c->object_->activeInTree_ && !c->object_->destroying_)
-        c->FixedUpdate();
-    }
+    RunPass(&Component::FixedUpdate);
     RunHooks(FramePhase::Physics);
   }
-  // 5 every-frame steps. order_ is only rebuilt between passes, so it is a stable snapshot.
-  if (orderDirty_) RebuildOrder();
-  {
-    const std::vector<Component*>& pass = order_;
-    const size_t n = pass.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = pass[i];
-      if (c->started_ && c->enabled_ && c->object_->activeInTree_ && !c->object_->destroying_)
-        c->Update();
-    }
-  }
+  // 5 every-frame steps
+  RunPass(&Component::Update);
   // 6 routines, 7 tweens
   RunRoutines();
   RunHooks(FramePhase::Tweens);
   // 8 late steps
-  if (orderDirty_) RebuildOrder();
-  {
-    const std::vector<Component*>& pass = order_;
-    const size_t n = pass.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = pass[i];
-      if (c->started_ && c->enabled_ && c->object_->activeInTree_ && !c->object_->destroying_)
-        c->LateUpdate();
-    }
-  }
+  RunPass(&Component::LateUpdate);
   // 9 destruction, then a requested load
   RunDestruction();
   inFrame_ = false;

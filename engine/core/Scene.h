@@ -129,6 +129,7 @@ class Scene {
   void SyncTree(SceneObject* root);
   void RunFirstFrameSteps();
   void RebuildOrder();
+  void RunPass(void (Component::*step)());  // one step over the live components in tree order
   void RunRoutines();
   void RunDestruction();
   void Shutdown(SceneObject* object);

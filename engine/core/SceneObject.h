@@ -115,6 +115,12 @@ class SceneObject final : public Entity {
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
+  // The first T on the object at relative path `path` ("A/B"), or null if either is missing.
+  template <class T>
+  T* FindComponent(std::string_view path) const {
+    const SceneObject* o = Find(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;

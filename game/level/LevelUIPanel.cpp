@@ -15,24 +15,16 @@
 #include "game/services/AdsController.h"
 
 namespace brimble {
-namespace {
-template <class T>
-T* ChildComponent(SceneObject* root, const char* name) {
-  SceneObject* o = root->Find(name);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-}  // namespace
-
 void LevelUIPanel::Awake() {
   SceneObject* o = Object();
-  backbtnImg = ChildComponent<Image>(o, "BackBtn");
-  backbtnBtn = ChildComponent<Button>(o, "BackBtn");
-  leveltextText = ChildComponent<Text>(o, "LevelText");
-  keyImg = ChildComponent<Image>(o, "Key");
-  keycountText = ChildComponent<Text>(o, "KeyCount");
-  hintImg = ChildComponent<Image>(o, "Hint");
-  hintBtn = ChildComponent<Button>(o, "Hint");
-  skipBtn = ChildComponent<Button>(o, "SkipBtn");
+  backbtnImg = o->FindComponent<Image>("BackBtn");
+  backbtnBtn = o->FindComponent<Button>("BackBtn");
+  leveltextText = o->FindComponent<Text>("LevelText");
+  keyImg = o->FindComponent<Image>("Key");
+  keycountText = o->FindComponent<Text>("KeyCount");
+  hintImg = o->FindComponent<Image>("Hint");
+  hintBtn = o->FindComponent<Button>("Hint");
+  skipBtn = o->FindComponent<Button>("SkipBtn");
   if (Button* b = backbtnBtn.get()) b->onClick.AddListener([this] { OnBackBtnBtnClick(); });
   if (keycountText) CoinManager::BindEvent(this, [this](int coin) { UpdateKey(coin); });
 }

@@ -14,26 +14,18 @@
 #include "game/services/AdsController.h"
 
 namespace brimble {
-namespace {
-template <class T>
-T* ChildComponent(SceneObject* root, const char* name) {
-  SceneObject* o = root->Find(name);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-}  // namespace
-
 void StartPanel::Awake() {
   UIPanel::Awake();
   SceneObject* o = Object();
-  settingbtnImg = ChildComponent<Image>(o, "SettingBtn");
-  settingbtnBtn = ChildComponent<Button>(o, "SettingBtn");
-  titleImg = ChildComponent<Image>(o, "Title");
-  levelbtnImg = ChildComponent<Image>(o, "LevelBtn");
-  levelbtnBtn = ChildComponent<Button>(o, "LevelBtn");
-  skinbtnImg = ChildComponent<Image>(o, "SkinBtn");
-  skinbtnBtn = ChildComponent<Button>(o, "SkinBtn");
-  qstartbtnImg = ChildComponent<Image>(o, "QStartBtn");
-  qstartbtnBtn = ChildComponent<Button>(o, "QStartBtn");
+  settingbtnImg = o->FindComponent<Image>("SettingBtn");
+  settingbtnBtn = o->FindComponent<Button>("SettingBtn");
+  titleImg = o->FindComponent<Image>("Title");
+  levelbtnImg = o->FindComponent<Image>("LevelBtn");
+  levelbtnBtn = o->FindComponent<Button>("LevelBtn");
+  skinbtnImg = o->FindComponent<Image>("SkinBtn");
+  skinbtnBtn = o->FindComponent<Button>("SkinBtn");
+  qstartbtnImg = o->FindComponent<Image>("QStartBtn");
+  qstartbtnBtn = o->FindComponent<Button>("QStartBtn");
   if (Button* b = levelbtnBtn.get()) b->onClick.AddListener([this] { OnLevelBtnBtnClick(); });
   if (Button* b = qstartbtnBtn.get()) b->onClick.AddListener([this] { OnQStartBtnBtnClick(); });
 }

@@ -17,14 +17,6 @@
 #include "game/services/AdsController.h"
 
 namespace brimble {
-namespace {
-template <class T>
-T* ChildComponent(SceneObject* root, const char* name) {
-  SceneObject* o = root->Find(name);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-}  // namespace
-
 //-----------------------------------------------------------------------------
 // VictoryMan
 //-----------------------------------------------------------------------------
@@ -58,14 +50,14 @@ void VictoryMan::LHide() {
 void VictoryPanel::Awake() {
   UIPanel::Awake();
   SceneObject* o = Object();
-  victoryhandImg = ChildComponent<Image>(o, "VictoryHand");
-  victorytextText = ChildComponent<Text>(o, "VictoryText");
-  homebtnImg = ChildComponent<Image>(o, "HomeBtn");
-  homebtnBtn = ChildComponent<Button>(o, "HomeBtn");
-  skinbtnImg = ChildComponent<Image>(o, "SkinBtn");
-  skinbtnBtn = ChildComponent<Button>(o, "SkinBtn");
-  nextbtnImg = ChildComponent<Image>(o, "NextBtn");
-  nextbtnBtn = ChildComponent<Button>(o, "NextBtn");
+  victoryhandImg = o->FindComponent<Image>("VictoryHand");
+  victorytextText = o->FindComponent<Text>("VictoryText");
+  homebtnImg = o->FindComponent<Image>("HomeBtn");
+  homebtnBtn = o->FindComponent<Button>("HomeBtn");
+  skinbtnImg = o->FindComponent<Image>("SkinBtn");
+  skinbtnBtn = o->FindComponent<Button>("SkinBtn");
+  nextbtnImg = o->FindComponent<Image>("NextBtn");
+  nextbtnBtn = o->FindComponent<Button>("NextBtn");
   if (Button* b = homebtnBtn.get()) b->onClick.AddListener([this] { OnHomeBtnBtnClick(); });
   if (Button* b = nextbtnBtn.get()) b->onClick.AddListener([this] { OnNextBtnBtnClick(); });
   if (Image* h = victoryhandImg.get()) victoryInitPos = h->Object()->WorldPosition();
