@@ -265,12 +265,7 @@ struct UiRenderer::Impl {
     SpriteEntry e;
     e.lastUsed = Frame();
     if (SDL_Surface* s = Rasterise(f, w, h)) {
-      if (ToAtlas(s, e.tex)) {
-      } else if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s)) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        e.tex = {t, 0, 0, 1, 1, s->w, s->h};
-        e.own = true;
-      }
+      Upload(s, e.tex, e.own);
       SDL_FreeSurface(s);
     } else {
       Log::Error("UI", "could not draw picture \"" + path + "\": " + IMG_GetError());
@@ -298,6 +293,17 @@ struct UiRenderer::Impl {
     }
     fonts[px] = f;
     return f;
+  }
+
+  // Puts a rasterised surface into the atlas, or, when it is too big for a page, into a texture
+  // of its own (`own` then says the entry must free it).
+  void Upload(SDL_Surface* s, UiTexture& tex, bool& own) {
+    if (ToAtlas(s, tex)) return;
+    if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s)) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      tex = {t, 0, 0, 1, 1, s->w, s->h};
+      own = true;
+    }
   }
 
   // The text with its line breaks made by our rules (LineBreak.h), so that SDL_ttf, rendering
@@ -335,12 +341,7 @@ struct UiRenderer::Impl {
                                                       SDL_Color{255, 255, 255, 255}, 0);
       if (s) {
         // Short labels share the atlas with the pictures, so a screen of them is one draw call.
-        if (ToAtlas(s, e.tex)) {
-        } else if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s)) {
-          SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-          e.tex = {t, 0, 0, 1, 1, s->w, s->h};
-          e.own = true;
-        }
+        Upload(s, e.tex, e.own);
         SDL_FreeSurface(s);
         if (stats) ++stats->rasterised;
       }

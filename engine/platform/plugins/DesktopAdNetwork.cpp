@@ -65,8 +65,9 @@ bool AutoClose() {
   return settings.autoClose < 0 ? Device::Headless() : settings.autoClose == 1;
 }
 
-bool VideoReady() {
-  // Ads are loaded from the "init" call on, so the game's first poll right after it sees them.
+// Whether an ad whose reload timer reads `readyIn` can be shown now. Ads are loaded from the
+// "init" call on, so the game's first poll right after it sees them.
+bool AdReady(float readyIn) {
   if (!state.initCalled || settings.initFails) return false;
   switch (settings.fill) {
     case DesktopAdNetwork::Fill::Always:
@@ -74,23 +75,12 @@ bool VideoReady() {
     case DesktopAdNetwork::Fill::Never:
       return false;
     case DesktopAdNetwork::Fill::Reload:
-      return state.videoReadyIn <= 0;
+      return readyIn <= 0;
   }
   return false;
 }
-
-bool InterReady() {
-  if (!state.initCalled || settings.initFails) return false;
-  switch (settings.fill) {
-    case DesktopAdNetwork::Fill::Always:
-      return true;
-    case DesktopAdNetwork::Fill::Never:
-      return false;
-    case DesktopAdNetwork::Fill::Reload:
-      return state.interReadyIn <= 0;
-  }
-  return false;
-}
+bool VideoReady() { return AdReady(state.videoReadyIn); }
+bool InterReady() { return AdReady(state.interReadyIn); }
 
 void CloseOverlay() {
   // A network loads the next ad once the shown one is gone.
