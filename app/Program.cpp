@@ -54,6 +54,13 @@ void DumpSettings(std::ostream& out) {
 
 namespace {
 
+// The game stopped itself on a content error (App::Fail): say so and fail, whatever the mode.
+int Failed(int code, std::ostream& err) {
+  if (App::Failure().empty()) return code;
+  err << "brimble: " << App::Failure() << "\n";
+  return cli::kExitFailed;
+}
+
 int RunScript(const cli::Options& o, std::ostream& out, std::ostream& err) {
   // The whole script is read before anything starts: a malformed line costs no frame.
   script::Script s;
@@ -74,7 +81,7 @@ int RunScript(const cli::Options& o, std::ostream& out, std::ostream& err) {
   if (o.dumpSettings) DumpSettings(out);
   if (!r.Passed())
     err << o.script << ": " << r.failures << " of " << r.expectations << " checks failed\n";
-  return r.Passed() ? cli::kExitOk : cli::kExitFailed;
+  return Failed(r.Passed() ? cli::kExitOk : cli::kExitFailed, err);
 }
 
 int RunPlay(const cli::Options& o, std::ostream& out, std::ostream& err) {
@@ -86,7 +93,7 @@ int RunPlay(const cli::Options& o, std::ostream& out, std::ostream& err) {
   }
   const int code = App::Run();
   if (o.dumpSettings) DumpSettings(out);
-  return code;
+  return Failed(code, err);
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ class Tour {
 
   int Run(const std::filesystem::path& folder) {
     folder_ = folder;
+    host_.Frame();  // the first frame runs the start-up checks (texts against templates)
+    if (host_.Quitting()) return cli::kExitFailed;  // the game stopped itself; the caller says why
     auto* lc = GoManager::GetController<LevelController>();
     if (!lc) {
       err_ << "tour: the main scene has no level controller\n";
@@ -190,6 +192,10 @@ int RunTour(const cli::Options& options, std::ostream& out, std::ostream& err) {
   const int code = Tour(out, err).Run(o.dataDir);
   App::Shutdown();
   if (o.dumpSettings) DumpSettings(out);
+  if (!App::Failure().empty()) {  // the game stopped itself on a content error
+    err << "brimble: " << App::Failure() << "\n";
+    return cli::kExitFailed;
+  }
   return code;
 }
 

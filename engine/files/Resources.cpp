@@ -1,5 +1,6 @@
 #include "engine/files/Resources.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -10,8 +11,14 @@
 
 namespace brimble {
 namespace {
+// The content folder: BRIMBLE_ASSETS when set (an installed game, or a test's altered copy),
+// else the source tree's assets folder the build was made from.
+std::filesystem::path DefaultRoot() {
+  const char* env = std::getenv("BRIMBLE_ASSETS");
+  return env && *env ? std::filesystem::path(env) : std::filesystem::path(BRIMBLE_ASSETS_DIR);
+}
 struct Cache {
-  std::filesystem::path root = BRIMBLE_ASSETS_DIR;
+  std::filesystem::path root = DefaultRoot();
   std::map<std::string, std::shared_ptr<const std::string>, std::less<>> texts;
   std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> templates;
   std::set<std::string, std::less<>> loading;

@@ -695,7 +695,21 @@ void CloseAll() {
 //-----------------------------------------------------------------------------
 // [SECTION] init
 //-----------------------------------------------------------------------------
+namespace {
+std::string& FailureText() {
+  static std::string text;  // outlives Shutdown, so the program can report it after the loop
+  return text;
+}
+}  // namespace
+
+void App::Fail(const std::string& message) {
+  if (FailureText().empty()) FailureText() = message;
+  RequestQuit();
+}
+const std::string& App::Failure() { return FailureText(); }
+
 bool App::Init(const AppOptions& options, std::string& error) {
+  FailureText().clear();
   auto& a = A();
   if (a.running) {
     error = "the app is already running";
@@ -844,7 +858,7 @@ int App::Run() {
   while (Step()) {
   }
   Shutdown();
-  return 0;
+  return FailureText().empty() ? 0 : 1;
 }
 
 void App::RequestQuit() {

@@ -38,6 +38,10 @@ class App {
   // Steps until a quit is requested, then shuts down. Returns the exit code (0).
   static int Run();
   static void RequestQuit();
+  // A content error the game cannot run past (its texts cannot be read, say), already logged by
+  // the caller: the loop stops at the end of the frame and Run() returns 1. The first one counts.
+  static void Fail(const std::string& message);
+  static const std::string& Failure();  // empty unless Fail was called since Init
   static bool QuitRequested();
   // Runs the quit listeners (once), unloads the scene, closes everything Init opened and drops
   // every focus and quit listener. Safe to call twice, or without Init.

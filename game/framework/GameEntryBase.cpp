@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/files/Log.h"
+#include "engine/platform/App.h"
 #include "engine/files/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
@@ -61,6 +62,7 @@ void GameEntryBase::FirstLoadDo() {
 void GameEntryBase::FailStart(const std::string& error) {
   startError_ = error;
   Log::Error("GameEntry", "the game cannot start: " + error);
+  App::Fail("the game cannot start: " + error);  // the program exits with the message
   for (GameEntryBase* e : Scene::Get().FindComponents<GameEntryBase>(false)) e->Object()->Root()->SetActive(false);
 }
 

@@ -46,8 +46,8 @@ class CliTest : public ::testing::Test {
   }
 
   // Runs the binary with `args` (already quoted where needed), headless drivers set.
-  Outcome Run(const std::string& args) {
-    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
+  Outcome Run(const std::string& args, const std::string& env = "") {
+    const std::string cmd = env + std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
                             BRIMBLE_BINARY + "' " + args + " >'" + (dir_ / "out.txt").string() +
                             "' 2>'" + (dir_ / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
@@ -173,6 +173,32 @@ TEST_F(CliTest, DumpSettingsShowsWhatAFirstRunStoredAndASecondRunKeeps) {
   EXPECT_TRUE(after["QuickLevelIndex"].is_number_integer()) << second.out;
   EXPECT_EQ(after["QuickLevelIndex"], 0);
   EXPECT_EQ(after["LevelDataJsonKey"], settings["LevelDataJsonKey"]);
+}
+
+// A content fault found while the game starts (here a broken level-text resource in an altered
+// copy of the assets) stops every mode with exit code 1 and the resource named, and stores
+// nothing as if the game had run.
+TEST_F(CliTest, AGameThatCannotStartExitsWith1NamingTheResource) {
+  const fs::path assets = dir_ / "assets";
+  fs::copy(fs::path(BRIMBLE_FIXTURES_DIR) / "../../assets", assets, fs::copy_options::recursive);
+  std::ofstream(assets / "Resources/Xml/Brimble2.xml", std::ios::trunc)
+      << "<Strings>\n  <Level id=\"0\" number=\"1\">\n    <Text id=\"0\" text_cn=\"x\"\n</Strings>\n";
+  const fs::path script = Write("wait.txt", "wait 1\n");
+  const std::string env = "BRIMBLE_ASSETS='" + assets.string() + "' ";
+  struct Mode {
+    const char* name;
+    std::string args;
+  } modes[] = {
+      {"script", "--headless --data-dir '" + (dir_ / "d1").string() + "' --script '" + script.string() + "'"},
+      {"tour", "--tour --data-dir '" + (dir_ / "d2").string() + "'"},
+      {"headless play", "--headless --data-dir '" + (dir_ / "d3").string() + "'"},
+  };
+  for (const auto& m : modes) {
+    const Outcome o = Run(m.args, env);
+    EXPECT_EQ(o.code, 1) << m.name << "\n" << o.err;
+    EXPECT_NE(o.err.find("brimble: the game cannot start: "), std::string::npos) << m.name << "\n" << o.err;
+    EXPECT_NE(o.err.find("Brimble2.xml:4"), std::string::npos) << m.name << " names the resource and line\n" << o.err;
+  }
 }
 
 }  // namespace
