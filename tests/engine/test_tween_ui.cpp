@@ -118,7 +118,7 @@ TEST_F(TweenUiTest, SwingInThenEndlessBobUntilAHideKillsIt) {
   });
   Frames(2, 0.25f);
   EXPECT_EQ(h->LocalEuler(), Vec3(0, 0, 0));
-  EXPECT_EQ(hand->AnchoredPosition(), Vec2(0, 0));
+  EXPECT_EQ(hand->AnchoredPosition(), (Vec2{0, 0}));
   ASSERT_TRUE(bob.IsActive());
   Frames(2, 0.25f);
   EXPECT_NEAR(hand->AnchoredPosition().y, 25, 1e-3f);
