@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bare: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* win = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, H, 0);
+  SDL_Window* win =
+      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, H, 0);
   SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (!ren) {
     std::fprintf(stderr, "bare: %s\n", SDL_GetError());
@@ -61,11 +62,14 @@ int main(int argc, char** argv) {
   SDL_FreeSurface(svg);
   std::vector<Label> labels;
   for (int i = 0; i < 50; ++i) {
-    const std::string text = i % 2 == 0 ? "第" + std::to_string(i + 1) + "关" : "Level " + std::to_string(i + 1);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 200);
+    const std::string text =
+        i % 2 == 0 ? "第" + std::to_string(i + 1) + "关" : "Level " + std::to_string(i + 1);
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 200);
     SDL_Texture* t = SDL_CreateTextureFromSurface(ren, s);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    labels.push_back({t, s->w, s->h, W / 2.f + ((i % 5) * 200 - 400) * 0.5f, H / 2.f - ((i / 5) * 180 - 810) * 0.5f});
+    labels.push_back({t, s->w, s->h, W / 2.f + ((i % 5) * 200 - 400) * 0.5f,
+                      H / 2.f - ((i / 5) * 180 - 810) * 0.5f});
     SDL_FreeSurface(s);
   }
 
@@ -95,7 +99,8 @@ int main(int argc, char** argv) {
       Tint(i * 0.1f + float(t), r, g, b, al);
       SDL_SetTextureColorMod(l.tex, r, g, b);
       SDL_SetTextureAlphaMod(l.tex, al);
-      const SDL_FRect dst{l.x + std::cos(a) * 10 - l.w / 2.f, l.y - std::sin(a) * 10 - l.h / 2.f, float(l.w), float(l.h)};
+      const SDL_FRect dst{l.x + std::cos(a) * 10 - l.w / 2.f, l.y - std::sin(a) * 10 - l.h / 2.f,
+                          float(l.w), float(l.h)};
       SDL_RenderCopyF(ren, l.tex, nullptr, &dst);
     }
     SDL_RenderPresent(ren);
@@ -107,7 +112,8 @@ int main(int argc, char** argv) {
   const auto wall0 = std::chrono::steady_clock::now();
   const double cpu0 = CpuMs();
   for (int i = 0; i < frames; ++i) frame();
-  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+  const double wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
   const double cpuMs = CpuMs() - cpu0;
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);

@@ -43,13 +43,19 @@ void BM_FrameIdleComponents(benchmark::State& state) {
   state.SetComplexityN(n);
   Scene::Get().Clear();
 }
-BENCHMARK(BM_FrameIdleComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_FrameIdleComponents)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 // A template of `objects` objects with two components each and objects/2 internal references.
 std::unique_ptr<SceneObject> MakeTemplate(int objects) {
   auto root = std::make_unique<SceneObject>("tpl");
   std::vector<SceneObject*> all{root.get()};
-  for (int i = 1; i < objects; ++i) all.push_back(all[static_cast<size_t>(i - 1) / 4]->AddChild("n"));
+  for (int i = 1; i < objects; ++i)
+    all.push_back(all[static_cast<size_t>(i - 1) / 4]->AddChild("n"));
   std::vector<Linked*> comps;
   for (SceneObject* o : all) {
     comps.push_back(o->AddComponent<Linked>());
@@ -79,7 +85,12 @@ void BM_CopyTemplate(benchmark::State& state) {
   state.counters["refs"] = objects;  // a target and a peer on every other object
   Scene::Get().Clear();
 }
-BENCHMARK(BM_CopyTemplate)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_CopyTemplate)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 }  // namespace
 }  // namespace brimble

@@ -36,12 +36,14 @@ int64_t SystemLocalSeconds() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
-  return LocalClock::ToSeconds({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
+  return LocalClock::ToSeconds(
+      {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
 }
 }  // namespace
 
 int64_t LocalClock::ToSeconds(const DateTime& t) {
-  return DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * 86400 +
+  return DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) *
+             86400 +
          int64_t{t.hour} * 3600 + int64_t{t.minute} * 60 + t.second;
 }
 
@@ -61,7 +63,9 @@ int64_t LocalClock::NowSeconds() {
   return g_startSeconds + static_cast<int64_t>(Time::unscaledTime - g_startUnscaled);
 }
 
-DateTime LocalClock::Now() { return FromSeconds(NowSeconds()); }
+DateTime LocalClock::Now() {
+  return FromSeconds(NowSeconds());
+}
 
 int64_t LocalClock::NowTicks() {
   // 0001-01-01 to 1970-01-01 is 719162 days.
@@ -80,7 +84,9 @@ void LocalClock::SetStart(const DateTime& t) {
   g_startUnscaled = Time::unscaledTime;
 }
 
-void LocalClock::UseSystemTime() { g_fixed = false; }
+void LocalClock::UseSystemTime() {
+  g_fixed = false;
+}
 
 bool LocalClock::Parse(const std::string& text, DateTime& out) {
   DateTime t;
@@ -88,8 +94,8 @@ bool LocalClock::Parse(const std::string& text, DateTime& out) {
   if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour,
                   &t.minute, &t.second, &tail) != 6)
     return false;
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 || t.second > 59 ||
-      t.hour < 0 || t.minute < 0 || t.second < 0)
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 ||
+      t.second > 59 || t.hour < 0 || t.minute < 0 || t.second < 0)
     return false;
   if (FromSeconds(ToSeconds(t)) != t) return false;  // 31 February and the like
   out = t;
@@ -98,7 +104,8 @@ bool LocalClock::Parse(const std::string& text, DateTime& out) {
 
 std::string LocalClock::Format(const DateTime& t) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
   return buf;
 }
 

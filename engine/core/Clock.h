@@ -14,12 +14,12 @@ struct DateTime {
 
 class LocalClock {
  public:
-  static DateTime Now();                       // current local date and time
-  static int64_t NowSeconds();                 // seconds since 1970-01-01 00:00 local
-  static int64_t NowTicks();                   // 100 ns ticks since 0001-01-01 00:00 local
-  static void SetStart(const DateTime& t);     // "now" is t at the current unscaled time
-  static void UseSystemTime();                 // back to the machine's clock
-  static int64_t ToSeconds(const DateTime& t); // seconds since 1970-01-01 (proleptic Gregorian)
+  static DateTime Now();                        // current local date and time
+  static int64_t NowSeconds();                  // seconds since 1970-01-01 00:00 local
+  static int64_t NowTicks();                    // 100 ns ticks since 0001-01-01 00:00 local
+  static void SetStart(const DateTime& t);      // "now" is t at the current unscaled time
+  static void UseSystemTime();                  // back to the machine's clock
+  static int64_t ToSeconds(const DateTime& t);  // seconds since 1970-01-01 (proleptic Gregorian)
   static DateTime FromSeconds(int64_t s);
   static bool Parse(const std::string& text, DateTime& out);  // "YYYY-MM-DDTHH:MM:SS"
   static std::string Format(const DateTime& t);               // "YYYY-MM-DDTHH:MM:SS"

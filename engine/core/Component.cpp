@@ -26,7 +26,8 @@ void Component::SetEnabled(bool on) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled_ && object_ && object_->ActiveInTree() && object_->IsLive() && !object_->IsDestroying();
+  return enabled_ && object_ && object_->ActiveInTree() && object_->IsLive() &&
+         !object_->IsDestroying();
 }
 
 void Component::StartRoutine(Routine r) {

@@ -19,11 +19,11 @@ class Component : public Entity {
   ~Component() override;
 
   SceneObject* Object() const { return object_; }  // the object it sits on (never null once added)
-  const TypeInfo* Type() const;                     // registered type, null for unregistered classes
-  const std::string& TypeName() const;              // registered name of the concrete class
+  const TypeInfo* Type() const;                    // registered type, null for unregistered classes
+  const std::string& TypeName() const;             // registered name of the concrete class
 
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool on);                // a disabled component keeps its state but gets no steps
+  void SetEnabled(bool on);  // a disabled component keeps its state but gets no steps
   bool IsActiveAndEnabled() const;
   bool Awoken() const { return awoken_; }
   bool Started() const { return started_; }
@@ -52,8 +52,8 @@ class Component : public Entity {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool enabledCalled_ = false;   // OnEnable ran and OnDisable has not yet
-  bool pendingStart_ = false;    // queued for the first-frame pass
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool pendingStart_ = false;   // queued for the first-frame pass
   bool inRoutineList_ = false;
   std::vector<Routine> routines_;
 };

@@ -22,7 +22,8 @@ bool ParseBindings(const pugi::xml_node& node, std::vector<Binding>& out, bool l
     if (ch.type() != pugi::node_element) continue;
     SetLine(ctx, ctx.lineOf ? ctx.lineOf(ch) : 0);
     if (std::string_view(ch.name()) != "Call")
-      return ctx.Fail(std::string("unexpected <") + ch.name() + "> in a callback list (use <Call>)");
+      return ctx.Fail(std::string("unexpected <") + ch.name() +
+                      "> in a callback list (use <Call>)");
     for (pugi::xml_attribute a = ch.first_attribute(); a; a = a.next_attribute()) {
       std::string_view n = a.name();
       if (n != "object" && n != "method" && n != "arg")

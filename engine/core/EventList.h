@@ -13,10 +13,10 @@
 namespace brimble {
 
 struct Binding {
-  Ref<Entity> target;               // a component, or a scene object for "Object." methods
+  Ref<Entity> target;  // a component, or a scene object for "Object." methods
   const MethodInfo* method = nullptr;
-  Arg constant;                     // the typed-in argument, if the method takes one
-  bool useListArg = false;          // takes the value the list carries instead (text lists)
+  Arg constant;             // the typed-in argument, if the method takes one
+  bool useListArg = false;  // takes the value the list carries instead (text lists)
 };
 
 namespace detail {
@@ -49,7 +49,9 @@ class EventList {
 class StringEventList {
  public:
   std::vector<Binding> bindings;
-  void AddListener(std::function<void(const std::string&)> f) { listeners_.push_back(std::move(f)); }
+  void AddListener(std::function<void(const std::string&)> f) {
+    listeners_.push_back(std::move(f));
+  }
   void RemoveAllListeners() { listeners_.clear(); }
   size_t ListenerCount() const { return listeners_.size(); }
   bool Empty() const { return bindings.empty() && listeners_.empty(); }

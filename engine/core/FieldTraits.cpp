@@ -1,11 +1,10 @@
 #include "engine/core/FieldTraits.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <pugixml.hpp>
 
 #include "engine/core/TypeRegistry.h"
 
@@ -22,7 +21,8 @@ std::vector<std::string_view> SplitList(std::string_view s, char sep) {
   size_t start = 0;
   for (;;) {
     size_t p = s.find(sep, start);
-    out.push_back(Trim(s.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start)));
+    out.push_back(
+        Trim(s.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start)));
     if (p == std::string_view::npos) break;
     start = p + 1;
   }
@@ -128,7 +128,9 @@ const EnumTable* FindEnumTable(std::type_index t) {
   auto it = EnumTables().find(t);
   return it == EnumTables().end() ? nullptr : &it->second;
 }
-void AddEnumTable(std::type_index t, EnumTable table) { EnumTables()[t] = std::move(table); }
+void AddEnumTable(std::type_index t, EnumTable table) {
+  EnumTables()[t] = std::move(table);
+}
 
 bool NodeValue(const pugi::xml_node& node, std::string_view& out, LoadContext& ctx) {
   pugi::xml_attribute a = node.attribute("value");
@@ -144,7 +146,8 @@ bool NodeItems(const pugi::xml_node& node, LoadContext& ctx,
     const int line = ctx.lineOf ? ctx.lineOf(ch) : 0;
     if (std::string_view(ch.name()) != "Item") {
       SetLine(ctx, line);
-      return ctx.Fail(std::string("unexpected <") + ch.name() + "> in a list (use <Item value=\"...\"/>)");
+      return ctx.Fail(std::string("unexpected <") + ch.name() +
+                      "> in a list (use <Item value=\"...\"/>)");
     }
     pugi::xml_attribute a = ch.attribute("value");
     if (!a) {
@@ -185,7 +188,8 @@ bool LoadContext::ResolveObject(std::string_view path, SceneObject* from, SceneO
     std::string name(path.substr(7));
     std::string err;
     out = loadPrefab ? loadPrefab(name, err) : nullptr;
-    if (!out) return Fail("prefab \"" + name + "\" cannot be loaded" + (err.empty() ? "" : ": " + err));
+    if (!out)
+      return Fail("prefab \"" + name + "\" cannot be loaded" + (err.empty() ? "" : ": " + err));
     return true;
   }
   if (path.empty() || path == ".") {
@@ -208,15 +212,23 @@ bool LoadContext::ResolveObject(std::string_view path, SceneObject* from, SceneO
     for (std::string_view part : SplitList(path, '/')) {
       if (part.empty() || part == ".") continue;
       if (part == "..") {
-        if (atTop || !cur) { cur = nullptr; break; }
-        if (cur->Parent()) cur = cur->Parent();
-        else atTop = true;
+        if (atTop || !cur) {
+          cur = nullptr;
+          break;
+        }
+        if (cur->Parent())
+          cur = cur->Parent();
+        else
+          atTop = true;
         continue;
       }
       SceneObject* next = nullptr;
       if (atTop) {
         for (SceneObject* r : *topLevel)
-          if (r->Name() == part) { next = r; break; }
+          if (r->Name() == part) {
+            next = r;
+            break;
+          }
         atTop = false;
       } else {
         next = cur->Find(part);

@@ -37,8 +37,8 @@ struct LoadContext {
   // In a scene file "/" is the scene's top level: "/Name/Child" starts at a top-level object.
   const std::vector<SceneObject*>* topLevel = nullptr;
   std::string error;
-  std::string file;                 // file being read, for messages
-  int line = 0;                     // line of the element being read
+  std::string file;  // file being read, for messages
+  int line = 0;      // line of the element being read
   struct Deferred {
     std::string file;
     int line;
@@ -46,8 +46,9 @@ struct LoadContext {
     const std::vector<SceneObject*>* topLevel;
     std::function<bool(LoadContext&)> resolve;
   };
-  std::vector<Deferred> deferred;   // run after the whole tree is read
-  // Loads a prefab file as a shared detached template ("levels/Level01"); null and error on failure.
+  std::vector<Deferred> deferred;  // run after the whole tree is read
+  // Loads a prefab file as a shared detached template ("levels/Level01"); null and error on
+  // failure.
   std::function<SceneObject*(const std::string& path, std::string& error)> loadPrefab;
   // Whether a content file exists for a sprite ("art/x") or a clip ("sounds/x").
   std::function<bool(const std::string& path, const char* kind)> assetExists;
@@ -143,8 +144,8 @@ struct FieldTraits<std::string> : TextTraits<std::string> {
 // [SECTION] vectors and colours
 //-----------------------------------------------------------------------------
 bool ParseVec2(std::string_view s, Vec2& out);
-bool ParseVec3(std::string_view s, Vec3& out);   // "x,y" gives z 0
-bool ParseColor(std::string_view s, Color& out); // "#rrggbb", "#rrggbbaa" or "r,g,b[,a]" in 0..1
+bool ParseVec3(std::string_view s, Vec3& out);    // "x,y" gives z 0
+bool ParseColor(std::string_view s, Color& out);  // "#rrggbb", "#rrggbbaa" or "r,g,b[,a]" in 0..1
 
 template <>
 struct FieldTraits<Vec2> : TextTraits<Vec2> {

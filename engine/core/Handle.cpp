@@ -52,6 +52,8 @@ Entity* ResolveEntity(uint32_t slot, uint32_t gen) {
   const SlotEntry& e = t.slots[slot];
   return e.gen == gen ? e.ptr : nullptr;
 }
-uint32_t LiveEntityCount() { return Table().live; }
+uint32_t LiveEntityCount() {
+  return Table().live;
+}
 }  // namespace detail
 }  // namespace brimble

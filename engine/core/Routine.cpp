@@ -24,10 +24,14 @@ bool Routine::Ready(double gameTime, double unscaledTime, long long frame) const
   if (Done()) return false;
   const promise_type& p = h_.promise();
   switch (p.wait) {
-    case promise_type::Wait::None: return true;
-    case promise_type::Wait::Game: return gameTime + 1e-9 >= p.until;
-    case promise_type::Wait::Unscaled: return unscaledTime + 1e-9 >= p.until;
-    case promise_type::Wait::Frame: return frame > p.frame;
+    case promise_type::Wait::None:
+      return true;
+    case promise_type::Wait::Game:
+      return gameTime + 1e-9 >= p.until;
+    case promise_type::Wait::Unscaled:
+      return unscaledTime + 1e-9 >= p.until;
+    case promise_type::Wait::Frame:
+      return frame > p.frame;
   }
   return false;
 }

@@ -20,9 +20,11 @@ class Routine {
  public:
   struct promise_type {
     enum class Wait { None, Game, Unscaled, Frame } wait = Wait::None;
-    double until = 0;        // game or unscaled time at which the wait ends
-    long long frame = 0;     // frame in which it suspended, for NextFrame
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    double until = 0;     // game or unscaled time at which the wait ends
+    long long frame = 0;  // frame in which it suspended, for NextFrame
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -49,7 +51,9 @@ class Routine {
 
   bool Done() const { return !h_ || h_.done(); }
   bool Ready(double gameTime, double unscaledTime, long long frame) const;  // may resume now
-  void Resume() { if (!Done()) h_.resume(); }
+  void Resume() {
+    if (!Done()) h_.resume();
+  }
 
  private:
   void Destroy() {

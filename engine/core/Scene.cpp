@@ -157,8 +157,9 @@ void Scene::DontDestroyOnLoad(SceneObject* object) {
 //-----------------------------------------------------------------------------
 // Copies
 //-----------------------------------------------------------------------------
-std::unique_ptr<SceneObject> Scene::CloneShape(const SceneObject& src, CopyContext& ctx,
-                                               std::vector<std::pair<const Component*, Component*>>& pairs) {
+std::unique_ptr<SceneObject> Scene::CloneShape(
+    const SceneObject& src, CopyContext& ctx,
+    std::vector<std::pair<const Component*, Component*>>& pairs) {
   auto dst = std::make_unique<SceneObject>(src.Name());
   dst->SetTag(src.Tag());
   dst->SetTransform(src.GetTransform());
@@ -346,7 +347,8 @@ void Scene::DeliverMessages() {
   for (auto& m : batch) {
     SceneObject* o = Find(m.object);
     if (!o) {
-      Log::Warn("scene", "message \"" + m.method + "\" for \"" + m.object + "\": no such active object");
+      Log::Warn("scene",
+                "message \"" + m.method + "\" for \"" + m.object + "\": no such active object");
       continue;
     }
     bool delivered = false;
@@ -361,7 +363,8 @@ void Scene::DeliverMessages() {
       delivered = true;
     }
     if (!delivered)
-      Log::Warn("scene", "message \"" + m.method + "\" for \"" + m.object + "\": no component takes it");
+      Log::Warn("scene",
+                "message \"" + m.method + "\" for \"" + m.object + "\": no component takes it");
   }
 }
 
@@ -416,7 +419,8 @@ void Scene::RunRoutines() {
       c->routines_.clear();
     } else {
       auto& v = c->routines_;
-      v.erase(std::remove_if(v.begin(), v.end(), [](const Routine& x) { return x.Done(); }), v.end());
+      v.erase(std::remove_if(v.begin(), v.end(), [](const Routine& x) { return x.Done(); }),
+              v.end());
     }
     if (c->routines_.empty()) {
       c->inRoutineList_ = false;
@@ -433,7 +437,8 @@ void Scene::RunPass(void (Component::*step)()) {
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = order_[i];
-    if (c->started_ && c->enabled_ && c->object_->activeInTree_ && !c->object_->destroying_) (c->*step)();
+    if (c->started_ && c->enabled_ && c->object_->activeInTree_ && !c->object_->destroying_)
+      (c->*step)();
   }
 }
 

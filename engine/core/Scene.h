@@ -24,13 +24,13 @@ enum class FramePhase {
   Messages,  // 1 named messages from plug-ins
   Input,     // 2 input, then pointer events to the UI
   // 3 first-frame steps (built in)
-  Physics,   // 4 after each fixed step's FixedUpdate pass: the simulation and its callbacks
+  Physics,  // 4 after each fixed step's FixedUpdate pass: the simulation and its callbacks
   // 5 every-frame steps (built in)
   // 6 routines (built in)
-  Tweens,    // 7 tweens
+  Tweens,  // 7 tweens
   // 8 late every-frame steps (built in)
   // 9 destruction (built in)
-  Draw,      // 10 drawing
+  Draw,  // 10 drawing
 };
 
 class Scene {
@@ -118,13 +118,16 @@ class Scene {
   void OnStructureChanged() { orderDirty_ = true; }
   void RequestRoutinePass(Component* c);
   bool IsSteppingRoutinesOf(const Component* c) const { return steppingRoutines_ == c; }
-  void DeferRoutineStop() { stopSteppingRoutines_ = true; }  // drop the stepping list after this step
+  void DeferRoutineStop() {
+    stopSteppingRoutines_ = true;
+  }  // drop the stepping list after this step
 
  private:
   friend class SceneObject;
   Scene() = default;
-  static std::unique_ptr<SceneObject> CloneShape(const SceneObject& src, CopyContext& ctx,
-                                                 std::vector<std::pair<const Component*, Component*>>& pairs);
+  static std::unique_ptr<SceneObject> CloneShape(
+      const SceneObject& src, CopyContext& ctx,
+      std::vector<std::pair<const Component*, Component*>>& pairs);
   void Sync(Component* c);
   void SyncTree(SceneObject* root);
   void RunFirstFrameSteps();

@@ -12,7 +12,9 @@ Vec3 RotateZ(Vec3 v, float degrees) {
   const float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
-float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+float SafeDiv(float a, float b) {
+  return b == 0 ? 0 : a / b;
+}
 }  // namespace
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
@@ -173,7 +175,8 @@ SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
 }
 
 std::unique_ptr<SceneObject> SceneObject::ReleaseChild(SceneObject* child) {
-  auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == child; });
+  auto it =
+      std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == child; });
   if (it == children_.end()) return nullptr;
   std::unique_ptr<SceneObject> out = std::move(*it);
   children_.erase(it);
@@ -197,7 +200,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     self = std::move(*it);
     roots.erase(it);
   } else {
-    assert(false && "SetParent: a detached top-level object is owned by its holder; use AdoptChild");
+    assert(false &&
+           "SetParent: a detached top-level object is owned by its holder; use AdoptChild");
     return;
   }
   Scene* scene = scene_;
@@ -231,7 +235,8 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
 }
 
 void SceneObject::RemoveComponentImmediate(Component* c) {
-  auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
+  auto it =
+      std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
   if (it == components_.end()) return;
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;

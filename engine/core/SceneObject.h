@@ -50,21 +50,33 @@ class SceneObject final : public Entity {
 
   // [SECTION] transform — world units, degrees
   Vec3 LocalPosition() const { return transform_.localPosition; }
-  void SetLocalPosition(Vec3 p) { transform_.localPosition = p; ++transform_.version; }
+  void SetLocalPosition(Vec3 p) {
+    transform_.localPosition = p;
+    ++transform_.version;
+  }
   Vec3 LocalEuler() const { return transform_.localEuler; }
-  void SetLocalEuler(Vec3 e) { transform_.localEuler = e; ++transform_.version; }
+  void SetLocalEuler(Vec3 e) {
+    transform_.localEuler = e;
+    ++transform_.version;
+  }
   Vec3 LocalScale() const { return transform_.localScale; }
-  void SetLocalScale(Vec3 s) { transform_.localScale = s; ++transform_.version; }
+  void SetLocalScale(Vec3 s) {
+    transform_.localScale = s;
+    ++transform_.version;
+  }
   uint32_t TransformVersion() const { return transform_.version; }
   Vec3 WorldPosition() const;
   void SetWorldPosition(Vec3 p);
-  float WorldRotationZ() const;               // degrees
+  float WorldRotationZ() const;  // degrees
   void SetWorldRotationZ(float degrees);
-  Vec3 LossyScale() const;                    // product of the scales up the chain
-  Vec3 TransformPoint(Vec3 local) const;      // local point to world
+  Vec3 LossyScale() const;                // product of the scales up the chain
+  Vec3 TransformPoint(Vec3 local) const;  // local point to world
   Vec3 InverseTransformPoint(Vec3 world) const;
   const Transform& GetTransform() const { return transform_; }
-  void SetTransform(const Transform& t) { transform_ = t; ++transform_.version; }
+  void SetTransform(const Transform& t) {
+    transform_ = t;
+    ++transform_.version;
+  }
 
   // [SECTION] tree
   SceneObject* Parent() const { return parent_; }
@@ -75,12 +87,12 @@ class SceneObject final : public Entity {
   SceneObject* Child(size_t i) const { return children_[i].get(); }
   const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
   int SiblingIndex() const;
-  void SetSiblingIndex(int index);       // clamped; drawing order of UI siblings
+  void SetSiblingIndex(int index);  // clamped; drawing order of UI siblings
   void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   SceneObject* Root();
   bool IsDescendantOf(const SceneObject* ancestor) const;  // true for itself
-  std::string Path() const;  // "A/B/C" from the top
+  std::string Path() const;                                // "A/B/C" from the top
 
   // Relative path "A/B" of child names (".." goes up). First match in sibling order.
   SceneObject* Find(std::string_view path) const;
@@ -176,9 +188,9 @@ class SceneObject final : public Entity {
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
-  bool activeInTree_ = true;   // own flag and every ancestor's; kept for templates too
+  bool activeInTree_ = true;  // own flag and every ancestor's; kept for templates too
   bool destroying_ = false;
-  bool persistent_ = false;    // survives scene loads
+  bool persistent_ = false;  // survives scene loads
   Transform transform_;
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;

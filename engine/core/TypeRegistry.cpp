@@ -9,22 +9,46 @@ namespace brimble {
 
 const char* ArgKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "none";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::String: return "text";
+    case ArgKind::None:
+      return "none";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::String:
+      return "text";
   }
   return "?";
 }
 
 bool ParseArg(ArgKind kind, std::string_view text, Arg& out) {
   switch (kind) {
-    case ArgKind::None: out = std::monostate{}; return Trim(text).empty();
-    case ArgKind::Bool: { bool b; if (!ParseBool(text, b)) return false; out = b; return true; }
-    case ArgKind::Int: { int i; if (!ParseInt(text, i)) return false; out = i; return true; }
-    case ArgKind::Float: { float f; if (!ParseFloat(text, f)) return false; out = f; return true; }
-    case ArgKind::String: out = std::string(text); return true;
+    case ArgKind::None:
+      out = std::monostate{};
+      return Trim(text).empty();
+    case ArgKind::Bool: {
+      bool b;
+      if (!ParseBool(text, b)) return false;
+      out = b;
+      return true;
+    }
+    case ArgKind::Int: {
+      int i;
+      if (!ParseInt(text, i)) return false;
+      out = i;
+      return true;
+    }
+    case ArgKind::Float: {
+      float f;
+      if (!ParseFloat(text, f)) return false;
+      out = f;
+      return true;
+    }
+    case ArgKind::String:
+      out = std::string(text);
+      return true;
   }
   return false;
 }
@@ -76,7 +100,9 @@ TypeRegistry::TypeRegistry() {
                                   }});
 }
 
-const TypeInfo& TypeRegistry::ObjectType() const { return *objectType_; }
+const TypeInfo& TypeRegistry::ObjectType() const {
+  return *objectType_;
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
   auto it = byName_.find(std::string(name));

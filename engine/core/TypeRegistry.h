@@ -57,10 +57,10 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   std::type_index baseType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract bases
-  std::vector<FieldInfo> fields;    // own fields, in registration order
-  std::vector<MethodInfo> methods;  // own methods
+  std::vector<FieldInfo> fields;                       // own fields, in registration order
+  std::vector<MethodInfo> methods;                     // own methods
 
-  const TypeInfo* Base() const;                       // null at the root of the chain
+  const TypeInfo* Base() const;                            // null at the root of the chain
   const FieldInfo* FindField(std::string_view n) const;    // own first, then up the bases
   const MethodInfo* FindMethod(std::string_view n) const;  // own first, then up the bases
   std::vector<const FieldInfo*> AllFields() const;         // base fields first
@@ -94,9 +94,12 @@ namespace detail {
 template <class A>
 constexpr ArgKind KindOf() {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+  if constexpr (std::is_same_v<D, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_same_v<D, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>)
+    return ArgKind::Float;
   else {
     static_assert(std::is_same_v<D, std::string>, "bindable methods take bool, int, float or text");
     return ArgKind::String;
@@ -141,9 +144,8 @@ class TypeBuilder {
   template <class C>
   TypeBuilder& Method(const char* name, void (C::*method)()) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.methods.push_back({name, ArgKind::None, [method](Entity* e, const Arg&) {
-                               (static_cast<T*>(e)->*method)();
-                             }});
+    info_.methods.push_back({name, ArgKind::None,
+                             [method](Entity* e, const Arg&) { (static_cast<T*>(e)->*method)(); }});
     return *this;
   }
 

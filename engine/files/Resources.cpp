@@ -41,18 +41,22 @@ void Resources::SetRoot(std::filesystem::path assetsDir) {
   C().root = std::move(assetsDir);
 }
 
-const std::filesystem::path& Resources::Root() { return C().root; }
+const std::filesystem::path& Resources::Root() {
+  return C().root;
+}
 
 bool Resources::IsSafeName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.back() == '/') return false;
   size_t start = 0;
   while (start <= name.size()) {
     size_t slash = name.find('/', start);
-    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part = name.substr(
+        start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     for (char ch : part) {
       const unsigned char u = static_cast<unsigned char>(ch);
-      const bool ok = std::isalnum(u) || u >= 0x80 || std::string_view(" _-.[]()").find(ch) != std::string_view::npos;
+      const bool ok = std::isalnum(u) || u >= 0x80 ||
+                      std::string_view(" _-.[]()").find(ch) != std::string_view::npos;
       if (!ok) return false;
     }
     if (slash == std::string_view::npos) break;
@@ -61,8 +65,8 @@ bool Resources::IsSafeName(std::string_view name) {
   return true;
 }
 
-std::optional<std::filesystem::path> Resources::Find(std::string_view name,
-                                                     std::initializer_list<const char*> extensions) {
+std::optional<std::filesystem::path> Resources::Find(
+    std::string_view name, std::initializer_list<const char*> extensions) {
   if (!IsSafeName(name)) return std::nullopt;
   for (const char* ext : extensions) {
     std::filesystem::path p = C().root / (std::string(name) + ext);

@@ -1,9 +1,8 @@
 #include "engine/files/SceneFile.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <fstream>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 
@@ -24,7 +23,9 @@ struct LineTable {
       if (text[i] == '\n') newlines.push_back(static_cast<ptrdiff_t>(i));
   }
   int Line(ptrdiff_t offset) const {
-    return static_cast<int>(std::lower_bound(newlines.begin(), newlines.end(), offset) - newlines.begin()) + 1;
+    return static_cast<int>(std::lower_bound(newlines.begin(), newlines.end(), offset) -
+                            newlines.begin()) +
+           1;
   }
 };
 
@@ -39,7 +40,8 @@ class Reader {
       return Resources::Template(name, &err);
     };
     ctx.assetExists = [](const std::string& path, const char* kind) {
-      if (std::string_view(kind) == "sprite") return Resources::Find(path, {".svg", ".png"}).has_value();
+      if (std::string_view(kind) == "sprite")
+        return Resources::Find(path, {".svg", ".png"}).has_value();
       return Resources::Find(path, {".ogg", ".wav"}).has_value();
     };
     ctx.loadText = [](const std::string& path) { return Resources::LoadAssetText(path); };
@@ -54,7 +56,8 @@ class Reader {
   }
 
   // Reads one file's text into roots. A <Scene> root gives several roots, an <Object> one.
-  bool ReadText(std::string_view xml, const std::string& file, SceneFile::Roots& out, bool singleRoot) {
+  bool ReadText(std::string_view xml, const std::string& file, SceneFile::Roots& out,
+                bool singleRoot) {
     if (std::find(includeStack.begin(), includeStack.end(), file) != includeStack.end())
       return Fail(0, "\"" + file + "\" places itself");
     includeStack.push_back(file);
@@ -65,7 +68,8 @@ class Reader {
     ctx.lineOf = [lines](const pugi::xml_node& n) { return lines->Line(n.offset_debug()); };
 
     pugi::xml_document doc;
-    pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    pugi::xml_parse_result res =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     bool ok = true;
     if (!res) {
       ok = Fail(lines->Line(res.offset), std::string("malformed XML: ") + res.description());
@@ -90,7 +94,8 @@ class Reader {
           } else if (std::string_view(ch.name()) == "Use") {
             ok = ReadUse(ch, obj);
           } else {
-            ok = Fail(Line(ch), "a scene holds <Object> and <Use> elements, not <" + std::string(ch.name()) + ">");
+            ok = Fail(Line(ch), "a scene holds <Object> and <Use> elements, not <" +
+                                    std::string(ch.name()) + ">");
           }
           if (ok) {
             topLevel.push_back(obj.get());
@@ -100,7 +105,8 @@ class Reader {
         ctx.topLevel = nullptr;
       } else {
         ok = Fail(Line(root), std::string("the root element must be <Object>") +
-                                  (singleRoot ? "" : " or <Scene>") + ", not <" + std::string(rn) + ">");
+                                  (singleRoot ? "" : " or <Scene>") + ", not <" + std::string(rn) +
+                                  ">");
       }
     }
     includeStack.pop_back();
@@ -111,7 +117,8 @@ class Reader {
   }
 
   bool ResolveAll() {
-    for (size_t i = 0; i < ctx.deferred.size(); ++i) {  // resolvers may not add more, but index anyway
+    for (size_t i = 0; i < ctx.deferred.size();
+         ++i) {  // resolvers may not add more, but index anyway
       auto& d = ctx.deferred[i];
       ctx.file = d.file;
       ctx.line = d.line;
@@ -133,9 +140,11 @@ class Reader {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
       std::string_view name = a.name();
       if (!seen.insert(name).second)
-        return Fail(Line(n), "repeated attribute \"" + std::string(name) + "\" on <" + n.name() + ">");
+        return Fail(Line(n),
+                    "repeated attribute \"" + std::string(name) + "\" on <" + n.name() + ">");
       if (allowed.size() && std::find(allowed.begin(), allowed.end(), name) == allowed.end())
-        return Fail(Line(n), "unknown attribute \"" + std::string(name) + "\" on <" + n.name() + ">");
+        return Fail(Line(n),
+                    "unknown attribute \"" + std::string(name) + "\" on <" + n.name() + ">");
     }
     return true;
   }
@@ -171,14 +180,18 @@ class Reader {
       } else if (name == "rot") {
         Vec3 e;
         float z;
-        if (ParseFloat(v, z)) e = {0, 0, z};
-        else if (!ParseVec3(v, e)) return Fail(line, "bad rotation \"" + std::string(v) + "\"");
+        if (ParseFloat(v, z))
+          e = {0, 0, z};
+        else if (!ParseVec3(v, e))
+          return Fail(line, "bad rotation \"" + std::string(v) + "\"");
         o->SetLocalEuler(e);
       } else if (name == "scale") {
         Vec3 s;
         float k;
-        if (ParseFloat(v, k)) s = {k, k, k};
-        else if (!ParseVec3(v, s)) return Fail(line, "bad scale \"" + std::string(v) + "\"");
+        if (ParseFloat(v, k))
+          s = {k, k, k};
+        else if (!ParseVec3(v, s))
+          return Fail(line, "bad scale \"" + std::string(v) + "\"");
         o->SetLocalScale(s);
       } else if (name == "rect") {
         // rect="pos=-200,300 size=180,180 anchor=0.5,1": the fields of the object's UiRect.
@@ -193,7 +206,8 @@ class Reader {
         std::set<std::string> seen;
         while (in >> item) {
           size_t eq = item.find('=');
-          if (eq == std::string::npos) return Fail(line, "rect item \"" + item + "\" must be key=value");
+          if (eq == std::string::npos)
+            return Fail(line, "rect item \"" + item + "\" must be key=value");
           if (!seen.insert(item.substr(0, eq)).second)
             return Fail(line, "repeated rect item \"" + item.substr(0, eq) + "\"");
           ctx.object = o;
@@ -253,7 +267,8 @@ class Reader {
       seen.insert(std::string(name));
       if (name == "enabled") {
         bool b;
-        if (!ParseBool(a.value(), b)) return Fail(line, "bad bool \"" + std::string(a.value()) + "\" for enabled");
+        if (!ParseBool(a.value(), b))
+          return Fail(line, "bad bool \"" + std::string(a.value()) + "\" for enabled");
         c->SetEnabled(b);
         continue;
       }
@@ -280,7 +295,8 @@ class Reader {
 
   bool ReadUse(const pugi::xml_node& n, std::unique_ptr<SceneObject>& out) {
     const int line = Line(n);
-    if (!CheckAttributes(n, {"prefab", "name", "tag", "active", "pos", "rot", "scale", "rect"})) return false;
+    if (!CheckAttributes(n, {"prefab", "name", "tag", "active", "pos", "rot", "scale", "rect"}))
+      return false;
     std::string name = n.attribute("prefab").value();
     if (name.empty()) return Fail(line, "<Use> needs a prefab attribute");
     if (!Resources::IsSafeName(name)) return Fail(line, "bad prefab name \"" + name + "\"");
@@ -293,7 +309,8 @@ class Reader {
     SceneFile::Roots roots;
     const std::string placedAt = ctx.file + ":" + std::to_string(line);
     if (!ReadText(text, name + ".xml", roots, true)) {
-      if (ctx.error.find(" (placed at ") == std::string::npos) ctx.error += " (placed at " + placedAt + ")";
+      if (ctx.error.find(" (placed at ") == std::string::npos)
+        ctx.error += " (placed at " + placedAt + ")";
       return false;
     }
     out = std::move(roots.front());
@@ -306,7 +323,9 @@ class Reader {
         return Fail(sl, "<Use> holds <Set> overrides only, not <" + std::string(ch.name()) + ">");
       if (!CheckAttributes(ch, {"object", "component", "field", "value"})) return false;
       SceneObject* target = out->Find(ch.attribute("object").value());
-      if (!target) return Fail(sl, "override target \"" + std::string(ch.attribute("object").value()) + "\" names no object");
+      if (!target)
+        return Fail(sl, "override target \"" + std::string(ch.attribute("object").value()) +
+                            "\" names no object");
       std::string_view type = ch.attribute("component").value();
       Component* c = nullptr;
       for (const auto& comp : target->Components())
@@ -314,7 +333,8 @@ class Reader {
           c = comp.get();
           break;
         }
-      if (!c) return Fail(sl, "\"" + target->Path() + "\" has no " + std::string(type) + " to override");
+      if (!c)
+        return Fail(sl, "\"" + target->Path() + "\" has no " + std::string(type) + " to override");
       SceneObject* savedRoot = ctx.fileRoot;
       ctx.fileRoot = out.get();
       ctx.object = target;
@@ -332,7 +352,8 @@ std::string FormatError(const LoadContext& ctx) {
 
 }  // namespace
 
-bool SceneFile::Parse(std::string_view xml, std::string_view fileName, Roots& out, std::string& error) {
+bool SceneFile::Parse(std::string_view xml, std::string_view fileName, Roots& out,
+                      std::string& error) {
   Reader r;
   Roots roots;
   if (!r.ReadText(xml, std::string(fileName), roots, false) || !r.ResolveAll()) {

@@ -16,7 +16,8 @@ class SceneFile {
  public:
   using Roots = std::vector<std::unique_ptr<SceneObject>>;
   // Reads XML text. `fileName` is used in messages and is the base of <Use> lookups.
-  static bool Parse(std::string_view xml, std::string_view fileName, Roots& out, std::string& error);
+  static bool Parse(std::string_view xml, std::string_view fileName, Roots& out,
+                    std::string& error);
   // Reads assets/<name>.xml ("scenes/Main", "levels/Level01").
   static bool Load(std::string_view name, Roots& out, std::string& error);
   // Loads assets/<name>.xml and makes it the running scene (objects that survive loads stay).

@@ -706,7 +706,9 @@ void App::Fail(const std::string& message) {
   if (FailureText().empty()) FailureText() = message;
   RequestQuit();
 }
-const std::string& App::Failure() { return FailureText(); }
+const std::string& App::Failure() {
+  return FailureText();
+}
 
 bool App::Init(const AppOptions& options, std::string& error) {
   FailureText().clear();

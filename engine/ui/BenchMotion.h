@@ -8,10 +8,10 @@ namespace brimble {
 
 class BenchMotion : public Component {
  public:
-  int index = 0;        // phase offset, so copies move differently
-  float radius = 60;    // UI units of the circle it moves on
-  float speed = 1.5f;   // radians per second around the circle
-  float spin = 90;      // degrees per second; 0 keeps it upright
+  int index = 0;       // phase offset, so copies move differently
+  float radius = 60;   // UI units of the circle it moves on
+  float speed = 1.5f;  // radians per second around the circle
+  float spin = 90;     // degrees per second; 0 keeps it upright
 
   void Awake() override;
   void Update() override;

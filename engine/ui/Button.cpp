@@ -35,10 +35,16 @@ void Button::OnPointerDown(const PointerEventData&) {
   if (interactable) pressed_ = true;
 }
 
-void Button::OnPointerUp(const PointerEventData&) { pressed_ = false; }
+void Button::OnPointerUp(const PointerEventData&) {
+  pressed_ = false;
+}
 
-void Button::OnPointerClick(const PointerEventData&) { Click(); }
+void Button::OnPointerClick(const PointerEventData&) {
+  Click();
+}
 
-void Button::OnDisable() { pressed_ = false; }
+void Button::OnDisable() {
+  pressed_ = false;
+}
 
 }  // namespace brimble

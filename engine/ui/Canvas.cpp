@@ -17,16 +17,22 @@ const TypeRegistration<Canvas> reg("Canvas", [](auto& t) {
 }  // namespace
 
 // The device's screen is the one size everything agrees on (ZepKit reads it too).
-Vec2 Canvas::ScreenSize() { return {float(Device::ScreenWidth()), float(Device::ScreenHeight())}; }
+Vec2 Canvas::ScreenSize() {
+  return {float(Device::ScreenWidth()), float(Device::ScreenHeight())};
+}
 
-void Canvas::SetScreenSize(int widthPx, int heightPx) { Device::SetScreenSize(widthPx, heightPx); }
+void Canvas::SetScreenSize(int widthPx, int heightPx) {
+  Device::SetScreenSize(widthPx, heightPx);
+}
 
 float Canvas::ScaleFactor() {
   const Vec2 s = ScreenSize();
   return std::min(s.x / kReferenceSize.x, s.y / kReferenceSize.y);
 }
 
-Vec2 Canvas::CanvasSize() { return ScreenSize() / ScaleFactor(); }
+Vec2 Canvas::CanvasSize() {
+  return ScreenSize() / ScaleFactor();
+}
 
 bool Canvas::IsRootCanvas() const {
   const SceneObject* o = Object();
@@ -66,9 +72,17 @@ std::vector<Canvas*>& LiveList() {
 }
 }  // namespace
 
-const std::vector<Canvas*>& Canvas::Live() { return LiveList(); }
-void Canvas::OnEnable() { LiveList().push_back(this); }
-void Canvas::OnDisable() { std::erase(LiveList(), this); }
-Canvas::~Canvas() { std::erase(LiveList(), this); }
+const std::vector<Canvas*>& Canvas::Live() {
+  return LiveList();
+}
+void Canvas::OnEnable() {
+  LiveList().push_back(this);
+}
+void Canvas::OnDisable() {
+  std::erase(LiveList(), this);
+}
+Canvas::~Canvas() {
+  std::erase(LiveList(), this);
+}
 
 }  // namespace brimble

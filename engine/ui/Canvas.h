@@ -28,7 +28,7 @@ class Canvas : public Component {
   // The canvas rectangle's size in UI units: the screen divided by the scale factor.
   static Vec2 CanvasSize();
 
-  bool IsRootCanvas() const;     // no canvas above it
+  bool IsRootCanvas() const;  // no canvas above it
   // The canvas whose draw group this object's graphics belong to: the nearest canvas up the chain
   // that is a root canvas or sorts on its own.
   static Canvas* GroupOf(const class SceneObject& o);

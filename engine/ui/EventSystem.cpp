@@ -114,11 +114,14 @@ SceneObject* EventSystem::RaycastTop(Vec2 p) {
 
 bool EventSystem::IsPointerOverUi(int fingerId) {
   for (int i = 0; i < Input::TouchCount(); ++i)
-    if (Touch t = Input::GetTouch(i); t.fingerId == fingerId) return RaycastTop(t.position) != nullptr;
+    if (Touch t = Input::GetTouch(i); t.fingerId == fingerId)
+      return RaycastTop(t.position) != nullptr;
   return fingerId == 0 && RaycastTop(Input::MousePosition()) != nullptr;
 }
 
-void EventSystem::Reset() { Pointers().clear(); }
+void EventSystem::Reset() {
+  Pointers().clear();
+}
 
 void EventSystem::Process() {
   auto& pointers = Pointers();
@@ -151,8 +154,8 @@ void EventSystem::Process() {
       d.pressTime = float(Time::unscaledTime);
       d.eligibleForClick = true;
       d.dragging = false;
-      SceneObject* press =
-          ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+      SceneObject* press = ExecuteHierarchy<IPointerDownHandler>(
+          hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
       if (!press) press = FindHandler<IPointerClickHandler>(hit);
       d.pointerPress = press;
       d.pointerDrag = FindHandler<IDragHandler>(hit);

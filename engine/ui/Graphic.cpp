@@ -14,7 +14,9 @@ const TypeRegistration<Graphic> reg("Graphic", [](auto& t) {
 });
 }  // namespace
 
-UiRect* Graphic::Rect() const { return Object() ? Object()->GetComponent<UiRect>() : nullptr; }
+UiRect* Graphic::Rect() const {
+  return Object() ? Object()->GetComponent<UiRect>() : nullptr;
+}
 
 Color Graphic::DrawColor() const {
   Color c = color;

@@ -74,7 +74,8 @@ void AddRadial(UiDrawContext& ctx, const UiTexture& tex, const UiRectArea& a, Co
       stops.push_back({d, {sx, sy}});
     }
   }
-  std::sort(stops.begin() + 1, stops.end(), [](const Stop& l, const Stop& r) { return l.along < r.along; });
+  std::sort(stops.begin() + 1, stops.end(),
+            [](const Stop& l, const Stop& r) { return l.along < r.along; });
   stops.push_back({std::fabs(sweep), EdgePoint(a, start + sweep)});
 
   std::vector<Vec2> pts, uvs;
@@ -88,7 +89,9 @@ void AddRadial(UiDrawContext& ctx, const UiTexture& tex, const UiRectArea& a, Co
 }
 }  // namespace
 
-void Image::SetFillAmount(float f) { fillAmount = std::clamp(f, 0.f, 1.f); }
+void Image::SetFillAmount(float f) {
+  fillAmount = std::clamp(f, 0.f, 1.f);
+}
 
 void Image::Populate(UiDrawContext& ctx) {
   UiRect* r = Rect();

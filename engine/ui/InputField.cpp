@@ -41,7 +41,9 @@ void PopChar(std::string& s) {
 }
 }  // namespace
 
-bool InputField::IsFocused() const { return gFocused.get() == this; }
+bool InputField::IsFocused() const {
+  return gFocused.get() == this;
+}
 
 std::string InputField::Filter(const std::string& typed) const {
   if (contentType == InputContent::Standard) return typed;
@@ -49,7 +51,8 @@ std::string InputField::Filter(const std::string& typed) const {
   for (char c : typed) {
     if (c >= '0' && c <= '9') out += c;
     // A minus sign only as the first character of the number.
-    else if (c == '-' && text.empty() && out.empty()) out += c;
+    else if (c == '-' && text.empty() && out.empty())
+      out += c;
   }
   return out;
 }
@@ -77,13 +80,21 @@ void InputField::DeactivateInputField() {
   onEndEdit.Invoke(text);
 }
 
-void InputField::OnPointerDown(const PointerEventData&) { pressFrame_ = Time::frameCount; }
+void InputField::OnPointerDown(const PointerEventData&) {
+  pressFrame_ = Time::frameCount;
+}
 
-void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(const PointerEventData&) {
+  ActivateInputField();
+}
 
-void InputField::Awake() { Refresh(); }
+void InputField::Awake() {
+  Refresh();
+}
 
-void InputField::OnDisable() { DeactivateInputField(); }
+void InputField::OnDisable() {
+  DeactivateInputField();
+}
 
 void InputField::Update() {
   if (!IsFocused()) return;

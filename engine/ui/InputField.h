@@ -17,19 +17,19 @@ enum class InputContent { IntegerNumber, Standard };
 class InputField : public Component, public IPointerDownHandler, public IPointerClickHandler {
  public:
   std::string text;
-  Ref<Text> textComponent;   // shows the text (with a blinking caret while editing)
-  Ref<Text> placeholder;     // shown while the text is empty and not being edited
-  int characterLimit = 0;    // 0: no limit (characters, not bytes)
+  Ref<Text> textComponent;  // shows the text (with a blinking caret while editing)
+  Ref<Text> placeholder;    // shown while the text is empty and not being edited
+  int characterLimit = 0;   // 0: no limit (characters, not bytes)
   InputContent contentType = InputContent::IntegerNumber;
   bool interactable = true;
   StringEventList onValueChanged;
   StringEventList onEndEdit;
 
-  void SetText(std::string t);      // runs onValueChanged when the text changes
+  void SetText(std::string t);  // runs onValueChanged when the text changes
   const std::string& GetText() const { return text; }
   bool IsFocused() const;
-  void ActivateInputField();        // focus, as a click does
-  void DeactivateInputField();      // ends the edit (runs onEndEdit)
+  void ActivateInputField();    // focus, as a click does
+  void DeactivateInputField();  // ends the edit (runs onEndEdit)
 
   void OnPointerDown(const PointerEventData& e) override;
   void OnPointerClick(const PointerEventData& e) override;

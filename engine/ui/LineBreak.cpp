@@ -9,18 +9,21 @@ namespace {
 char32_t Decode(std::string_view s, size_t i, size_t& len) {
   const auto b = static_cast<unsigned char>(s[i]);
   const auto cont = [&](size_t k) {
-    return i + k < s.size() ? static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F) : 0;
+    return i + k < s.size() ? static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F)
+                            : 0;
   };
   if (b < 0x80) return len = 1, b;
   if ((b >> 5) == 0x6) return len = 2, ((b & 0x1F) << 6) | cont(1);
   if ((b >> 4) == 0xE) return len = 3, ((b & 0x0F) << 12) | (cont(1) << 6) | cont(2);
-  if ((b >> 3) == 0x1E) return len = 4, ((b & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
+  if ((b >> 3) == 0x1E)
+    return len = 4, ((b & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
   return len = 1, b;  // a stray byte: keep it as it is
 }
 
 bool IsWide(char32_t c) {  // scripts written without spaces between words
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x3000 && c <= 0x303F);
 }
 bool IsClosing(char32_t c) {
   static constexpr std::u32string_view kClosing = U"，。！？、；：）」』】》〉”’…·%,.!?;:)]}";
@@ -41,8 +44,10 @@ std::vector<std::string_view> Pieces(std::string_view line) {
     const char32_t c = Decode(line, i, len);
     bool breakBefore = false;
     if (i > 0 && !IsClosing(c) && !IsOpening(prev)) {
-      if (prev == U' ' && c != U' ') breakBefore = true;
-      else if (c != U' ' && (IsWide(c) || IsWide(prev))) breakBefore = true;
+      if (prev == U' ' && c != U' ')
+        breakBefore = true;
+      else if (c != U' ' && (IsWide(c) || IsWide(prev)))
+        breakBefore = true;
     }
     if (breakBefore) {
       out.push_back(line.substr(start, i - start));
@@ -60,7 +65,8 @@ std::string_view TrimSpaces(std::string_view s) {
   return s;
 }
 
-void BreakParagraph(std::string_view para, int wrap, const std::function<int(std::string_view)>& width,
+void BreakParagraph(std::string_view para, int wrap,
+                    const std::function<int(std::string_view)>& width,
                     std::vector<std::string>& out) {
   std::string line;
   const auto flush = [&] {
@@ -100,9 +106,12 @@ std::vector<std::string> BreakLines(std::string_view text, int wrap,
   size_t start = 0;
   for (;;) {
     const size_t nl = text.find('\n', start);
-    const std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    if (wrap <= 0) out.emplace_back(para);
-    else BreakParagraph(para, wrap, width, out);
+    const std::string_view para =
+        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (wrap <= 0)
+      out.emplace_back(para);
+    else
+      BreakParagraph(para, wrap, width, out);
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }

@@ -12,16 +12,16 @@ struct PointerEventData {
   static constexpr int kMouseId = -1;  // the mouse; fingers use their own ids (0, 1, ...)
 
   int pointerId = kMouseId;
-  Vec2 position;         // screen pixels, origin lower-left, y up
-  Vec2 delta;            // movement since the previous frame, pixels
-  Vec2 pressPosition;    // where the press happened, pixels
-  Vec2 scrollDelta;      // mouse wheel steps this frame (y > 0: away from the player)
-  Ref<SceneObject> pointerPress;   // the object that received the press
-  Ref<SceneObject> pointerDrag;    // the object receiving drag events
-  Ref<SceneObject> pointerCurrent; // the object of the topmost raycast target under the pointer
+  Vec2 position;                    // screen pixels, origin lower-left, y up
+  Vec2 delta;                       // movement since the previous frame, pixels
+  Vec2 pressPosition;               // where the press happened, pixels
+  Vec2 scrollDelta;                 // mouse wheel steps this frame (y > 0: away from the player)
+  Ref<SceneObject> pointerPress;    // the object that received the press
+  Ref<SceneObject> pointerDrag;     // the object receiving drag events
+  Ref<SceneObject> pointerCurrent;  // the object of the topmost raycast target under the pointer
   bool dragging = false;
   bool eligibleForClick = false;
-  float pressTime = 0;   // unscaled seconds since start, at the press
+  float pressTime = 0;  // unscaled seconds since start, at the press
 };
 
 class IPointerDownHandler {

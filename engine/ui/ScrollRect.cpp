@@ -52,7 +52,8 @@ bool ScrollRect::Extents(float& ct, float& cb, float& vt, float& vb) const {
   if (!c || !v || c == v) return false;
   const UiRectArea cr = c->Rect();
   const SceneObject* vo = v->Object();
-  ct = vo->InverseTransformPoint(c->LocalUiToWorld({0, cr.y + cr.height})).y * UiRect::kUnitsPerWorld;
+  ct = vo->InverseTransformPoint(c->LocalUiToWorld({0, cr.y + cr.height})).y *
+       UiRect::kUnitsPerWorld;
   cb = vo->InverseTransformPoint(c->LocalUiToWorld({0, cr.y})).y * UiRect::kUnitsPerWorld;
   const UiRectArea vr = v->Rect();
   vt = vr.y + vr.height;
@@ -75,9 +76,12 @@ void ScrollRect::Clamp() {
   float ct, cb, vt, vb;
   if (!Extents(ct, cb, vt, vb)) return;
   float dy = 0;
-  if (ct - cb <= vt - vb) dy = vt - ct;  // all of it fits: keep it at the top
-  else if (ct < vt) dy = vt - ct;
-  else if (cb > vb) dy = vb - cb;
+  if (ct - cb <= vt - vb)
+    dy = vt - ct;  // all of it fits: keep it at the top
+  else if (ct < vt)
+    dy = vt - ct;
+  else if (cb > vb)
+    dy = vb - cb;
   if (std::fabs(dy) > kEpsilon) {
     MoveContent({0, dy});
     velocity_.y = 0;

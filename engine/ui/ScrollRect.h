@@ -20,9 +20,9 @@ class ScrollRect : public Component,
                    public IScrollHandler {
  public:
   Ref<UiRect> content;
-  Ref<UiRect> viewport;           // none: this object's own rectangle
-  bool vertical = true;            // false: the list stays put (a locked list)
-  float scrollSensitivity = 80;   // UI units per wheel step
+  Ref<UiRect> viewport;          // none: this object's own rectangle
+  bool vertical = true;          // false: the list stays put (a locked list)
+  float scrollSensitivity = 80;  // UI units per wheel step
   bool inertia = true;
   float decelerationRate = 0.135f;  // fraction of the speed left after one second
   EventList onValueChanged;

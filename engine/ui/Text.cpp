@@ -33,7 +33,9 @@ const TypeRegistration<Text> reg("Text", [](auto& t) {
 }  // namespace
 
 // Labels are dark grey unless the scene says otherwise: readable on the light panels.
-Text::Text() { color = {0.2f, 0.2f, 0.2f, 1.f}; }
+Text::Text() {
+  color = {0.2f, 0.2f, 0.2f, 1.f};
+}
 
 void Text::Populate(UiDrawContext& ctx) {
   UiRect* r = Rect();
@@ -50,8 +52,12 @@ void Text::Populate(UiDrawContext& ctx) {
   if (!tex) return;
   const float w = tex.width / k, h = tex.height / k;
   const int col = int(alignment) % 3, row = int(alignment) / 3;
-  const float x = col == 0 ? area.x : col == 1 ? area.x + (area.width - w) * 0.5f : area.x + area.width - w;
-  const float y = row == 0 ? area.y + area.height - h : row == 1 ? area.y + (area.height - h) * 0.5f : area.y;
+  const float x = col == 0   ? area.x
+                  : col == 1 ? area.x + (area.width - w) * 0.5f
+                             : area.x + area.width - w;
+  const float y = row == 0   ? area.y + area.height - h
+                  : row == 1 ? area.y + (area.height - h) * 0.5f
+                             : area.y;
   ctx.AddQuad(tex, {x, y, w, h}, c);
 }
 

@@ -9,20 +9,26 @@
 namespace brimble {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 class Text : public Graphic {
  public:
   Text();
 
-  std::string text;                            // UTF-8
-  int fontSize = 40;                           // UI units (pixels at the reference scale)
+  std::string text;   // UTF-8
+  int fontSize = 40;  // UI units (pixels at the reference scale)
   TextAnchor alignment = TextAnchor::MiddleCenter;
-  bool wrap = true;                            // break lines at the rectangle's width
-  bool shrinkToFit = true;                     // size down when the text overflows its rectangle
+  bool wrap = true;         // break lines at the rectangle's width
+  bool shrinkToFit = true;  // size down when the text overflows its rectangle
 
   void SetText(std::string t) { text = std::move(t); }
   const std::string& GetText() const { return text; }

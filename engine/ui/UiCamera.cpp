@@ -26,16 +26,32 @@ std::vector<UiCamera*>& Cameras() {
 }
 }  // namespace
 
-UiCamera* UiCamera::Main() { return Cameras().empty() ? nullptr : Cameras().front(); }
+UiCamera* UiCamera::Main() {
+  return Cameras().empty() ? nullptr : Cameras().front();
+}
 
-void UiCamera::OnEnable() { Cameras().push_back(this); }
-void UiCamera::OnDisable() { std::erase(Cameras(), this); }
-UiCamera::~UiCamera() { std::erase(Cameras(), this); }
+void UiCamera::OnEnable() {
+  Cameras().push_back(this);
+}
+void UiCamera::OnDisable() {
+  std::erase(Cameras(), this);
+}
+UiCamera::~UiCamera() {
+  std::erase(Cameras(), this);
+}
 
-Vec2 UiCamera::ViewSize() const { return Canvas::CanvasSize() / UiRect::kUnitsPerWorld; }
-float UiCamera::OrthographicSize() const { return ViewSize().y * 0.5f; }
-Vec2 UiCamera::Center() const { return Object() ? Object()->WorldPosition().xy() : Vec2{}; }
-float UiCamera::PixelsPerWorldUnit() const { return Canvas::ScaleFactor() * UiRect::kUnitsPerWorld; }
+Vec2 UiCamera::ViewSize() const {
+  return Canvas::CanvasSize() / UiRect::kUnitsPerWorld;
+}
+float UiCamera::OrthographicSize() const {
+  return ViewSize().y * 0.5f;
+}
+Vec2 UiCamera::Center() const {
+  return Object() ? Object()->WorldPosition().xy() : Vec2{};
+}
+float UiCamera::PixelsPerWorldUnit() const {
+  return Canvas::ScaleFactor() * UiRect::kUnitsPerWorld;
+}
 
 Vec3 UiCamera::ScreenToWorld(Vec3 s) const {
   const Vec2 half = Canvas::ScreenSize() * 0.5f;
@@ -62,8 +78,12 @@ Vec2 WorldToScreen(Vec2 w) {
   const Vec2 half = Canvas::ScreenSize() * 0.5f;
   return half + w * (Canvas::ScaleFactor() * UiRect::kUnitsPerWorld);
 }
-Vec2 ScreenToCanvas(Vec2 s) { return WorldToCanvas(ScreenToWorld(s)); }
-Vec2 CanvasToScreen(Vec2 ui) { return WorldToScreen(CanvasToWorld(ui)); }
+Vec2 ScreenToCanvas(Vec2 s) {
+  return WorldToCanvas(ScreenToWorld(s));
+}
+Vec2 CanvasToScreen(Vec2 ui) {
+  return WorldToScreen(CanvasToWorld(ui));
+}
 }  // namespace UiSpace
 
 }  // namespace brimble

@@ -24,9 +24,9 @@ struct UiVertex {
 };
 
 struct UiTexture {
-  SDL_Texture* texture = nullptr;     // null: nothing to draw
+  SDL_Texture* texture = nullptr;        // null: nothing to draw
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // region of the texture (atlas entries are a part)
-  int width = 0, height = 0;          // pixel size of the region
+  int width = 0, height = 0;             // pixel size of the region
   explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -34,12 +34,16 @@ class UiDrawContext {
  public:
   UiDrawContext(UiRenderer& r, const SceneObject& o, const UiAffine& toScreen, float pxPerUi,
                 float rasterScale)
-      : renderer_(r), object_(o), toScreen_(toScreen), pxPerUi_(pxPerUi), rasterScale_(rasterScale) {}
+      : renderer_(r),
+        object_(o),
+        toScreen_(toScreen),
+        pxPerUi_(pxPerUi),
+        rasterScale_(rasterScale) {}
 
   const SceneObject& Object() const { return object_; }
   const UiAffine& ToScreen() const { return toScreen_; }  // own UI units -> pixels, y up
-  float PixelsPerUiUnit() const { return pxPerUi_; }       // canvas scale factor
-  float RasterScale() const { return rasterScale_; }       // extra sharpness for scaled-up objects
+  float PixelsPerUiUnit() const { return pxPerUi_; }      // canvas scale factor
+  float RasterScale() const { return rasterScale_; }      // extra sharpness for scaled-up objects
 
   // A sprite rasterised at widthPx x heightPx (SVG) or as stored (PNG); empty when missing.
   UiTexture SpriteTexture(const Sprite& s, int widthPx, int heightPx);

@@ -17,7 +17,8 @@ namespace {
 
 UiRectArea Intersect(const UiRectArea& a, const UiRectArea& b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  const float x1 = std::min(a.x + a.width, b.x + b.width),
+              y1 = std::min(a.y + a.height, b.y + b.height);
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
@@ -79,7 +80,8 @@ void CollectGroups(std::vector<Canvas*>& groups) {
     if (c->IsActiveAndEnabled() && (c->overrideSorting || c->IsRootCanvas()))
       found.emplace_back(c, TreeKey(*c->Object()));
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+    if (a.first->sortingOrder != b.first->sortingOrder)
+      return a.first->sortingOrder < b.first->sortingOrder;
     return a.second < b.second;  // ties in tree order
   });
   for (auto& f : found) groups.push_back(f.first);
@@ -112,6 +114,8 @@ void CollectUi(std::vector<UiDrawItem>& out) {
   Run(&out);
 }
 
-void LayoutUi() { Run(nullptr); }
+void LayoutUi() {
+  Run(nullptr);
+}
 
 }  // namespace brimble

@@ -13,11 +13,11 @@ class Canvas;
 
 struct UiDrawItem {
   Graphic* graphic = nullptr;
-  Canvas* canvas = nullptr;     // the draw group it belongs to
-  UiAffine toScreen;            // own UI units to screen pixels (y up)
+  Canvas* canvas = nullptr;  // the draw group it belongs to
+  UiAffine toScreen;         // own UI units to screen pixels (y up)
   bool clipped = false;
-  UiRectArea clip;              // screen pixels (y up), when clipped
-  float rasterScale = 1;        // 1, 2 or 4: rasterise scaled-up objects sharper
+  UiRectArea clip;        // screen pixels (y up), when clipped
+  float rasterScale = 1;  // 1, 2 or 4: rasterise scaled-up objects sharper
 };
 
 // Runs the layout pass and fills `out` back to front (canvases by sortingOrder, then tree order).

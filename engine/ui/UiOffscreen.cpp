@@ -39,7 +39,8 @@ void UiOffscreen::DrawUi() {
 uint32_t UiOffscreen::Pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
   const int row = h_ - 1 - y;
-  const auto* p = static_cast<const uint32_t*>(surface_->pixels) + ptrdiff_t{row} * (surface_->pitch / 4) + x;
+  const auto* p =
+      static_cast<const uint32_t*>(surface_->pixels) + ptrdiff_t{row} * (surface_->pitch / 4) + x;
   return *p & 0xFFFFFFu;
 }
 

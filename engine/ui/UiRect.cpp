@@ -38,8 +38,12 @@ const TypeRegistration<UiRect> reg("UiRect", [](auto& t) {
       .Field("pivot", &UiRect::pivot);
 });
 
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-Vec2 LerpV(Vec2 a, Vec2 b, Vec2 t) { return {Lerp(a.x, b.x, t.x), Lerp(a.y, b.y, t.y)}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+  return {a.x * b.x, a.y * b.y};
+}
+Vec2 LerpV(Vec2 a, Vec2 b, Vec2 t) {
+  return {Lerp(a.x, b.x, t.x), Lerp(a.y, b.y, t.y)};
+}
 
 const UiRect* ParentRectOf(const UiRect& r) {
   const SceneObject* o = r.Object();
@@ -85,8 +89,10 @@ void UiRect::Sync() const {
   if (!synced_) {
     // A fresh rect: its anchored position wins, unless it was left at zero while the object was
     // placed by its transform (an "pos" attribute on the object, or code before the first sync).
-    if (pos == Vec2{} && (lp.x != 0 || lp.y != 0)) fromTransform();
-    else toTransform();
+    if (pos == Vec2{} && (lp.x != 0 || lp.y != 0))
+      fromTransform();
+    else
+      toTransform();
   } else if (pos != syncedPos_) {
     toTransform();  // the field was written directly
   } else if (o->TransformVersion() != syncedVersion_) {
@@ -130,9 +136,15 @@ void UiRect::SetPivot(Vec2 p) {
   Sync();
 }
 
-Vec3 UiRect::LocalScale() const { return Object()->LocalScale(); }
-void UiRect::SetLocalScale(Vec3 s) { Object()->SetLocalScale(s); }
-float UiRect::LocalRotation() const { return Object()->LocalEuler().z; }
+Vec3 UiRect::LocalScale() const {
+  return Object()->LocalScale();
+}
+void UiRect::SetLocalScale(Vec3 s) {
+  Object()->SetLocalScale(s);
+}
+float UiRect::LocalRotation() const {
+  return Object()->LocalEuler().z;
+}
 void UiRect::SetLocalRotation(float degrees) {
   Vec3 e = Object()->LocalEuler();
   Object()->SetLocalEuler({e.x, e.y, degrees});
@@ -154,6 +166,8 @@ Vec3 UiRect::LocalUiToWorld(Vec2 p) const {
   return Object()->TransformPoint(Vec3(p / kUnitsPerWorld));
 }
 
-void UiRect::Awake() { Sync(); }
+void UiRect::Awake() {
+  Sync();
+}
 
 }  // namespace brimble

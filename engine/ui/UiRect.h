@@ -23,7 +23,9 @@ struct UiRectArea {
   Vec2 Min() const { return {x, y}; }
   Vec2 Max() const { return {x + width, y + height}; }
   Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+  bool Contains(Vec2 p) const {
+    return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+  }
   bool operator==(const UiRectArea&) const = default;
 };
 
@@ -34,29 +36,29 @@ class UiRect : public Component {
   UiRect() = default;
 
   // Editor fields (UI units; anchors and pivot as fractions of the parent / own rectangle).
-  Vec2 pos;                     // anchored position: pivot relative to the anchor reference point
-  Vec2 size;                    // size delta: size minus the anchors' span of the parent
+  Vec2 pos;   // anchored position: pivot relative to the anchor reference point
+  Vec2 size;  // size delta: size minus the anchors' span of the parent
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   AnchorBoth anchor{&anchorMin, &anchorMax};  // sets both anchors
   Vec2 pivot{0.5f, 0.5f};
 
-  Vec2 AnchoredPosition() const;              // UI units; reflects moves made through the transform
-  void SetAnchoredPosition(Vec2 p);           // UI units; moves the transform at once
+  Vec2 AnchoredPosition() const;     // UI units; reflects moves made through the transform
+  void SetAnchoredPosition(Vec2 p);  // UI units; moves the transform at once
   Vec2 SizeDelta() const { return size; }
   void SetSizeDelta(Vec2 s);
   void SetAnchors(Vec2 min, Vec2 max);
-  void SetPivot(Vec2 p);                      // keeps the anchored position (the rect moves)
-  Vec2 Size() const;                          // actual width and height in UI units
-  UiRectArea Rect() const;                    // in own local UI units: pivot at (0, 0)
+  void SetPivot(Vec2 p);    // keeps the anchored position (the rect moves)
+  Vec2 Size() const;        // actual width and height in UI units
+  UiRectArea Rect() const;  // in own local UI units: pivot at (0, 0)
 
   // Transform shortcuts (world units, degrees).
   Vec3 LocalScale() const;
   void SetLocalScale(Vec3 s);
-  float LocalRotation() const;                // z, degrees
+  float LocalRotation() const;  // z, degrees
   void SetLocalRotation(float degrees);
-  Vec3 WorldPosition() const;                 // pivot, world units
-  void SetWorldPosition(Vec3 p);              // world units; updates the anchored position
+  Vec3 WorldPosition() const;     // pivot, world units
+  void SetWorldPosition(Vec3 p);  // world units; updates the anchored position
 
   // The parent's rectangle in its own local UI units; zero size at the origin without one.
   UiRectArea ParentRect() const;

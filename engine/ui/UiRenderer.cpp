@@ -36,16 +36,20 @@ static_assert(sizeof(UiVertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(UiVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(UiVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
-std::string UiFontPath() { return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"; }
+std::string UiFontPath() {
+  return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+}
 
 namespace {
-constexpr int kAtlasSize = 1024;        // atlas page, pixels
-constexpr int kAtlasMaxEntry = 256;     // larger sprites get a texture of their own
-constexpr long long kEvictFrames = 300; // textures unused this long are freed
-constexpr int kPad = 1;                 // transparent border between atlas entries
-constexpr size_t kMaxPages = 4;         // atlas pages before the atlas starts afresh
+constexpr int kAtlasSize = 1024;         // atlas page, pixels
+constexpr int kAtlasMaxEntry = 256;      // larger sprites get a texture of their own
+constexpr long long kEvictFrames = 300;  // textures unused this long are freed
+constexpr int kPad = 1;                  // transparent border between atlas entries
+constexpr size_t kMaxPages = 4;          // atlas pages before the atlas starts afresh
 
-long long Frame() { return Time::frameCount; }
+long long Frame() {
+  return Time::frameCount;
+}
 }  // namespace
 
 //-----------------------------------------------------------------------------
@@ -153,7 +157,8 @@ struct UiRenderer::Impl {
     const size_t root = svg.find("<svg");
     if (root == std::string::npos) return {};
     const size_t end = svg.find('>', root);
-    const std::string tag = svg.substr(root, end == std::string::npos ? std::string::npos : end - root);
+    const std::string tag =
+        svg.substr(root, end == std::string::npos ? std::string::npos : end - root);
     auto attr = [&](const char* name) -> std::string {
       const std::string key = std::string(" ") + name + "=\"";
       const size_t a = tag.find(key);
@@ -240,7 +245,8 @@ struct UiRenderer::Impl {
   bool ToAtlas(SDL_Surface* s, UiTexture& out) {
     Page* page = nullptr;
     int x = 0, y = 0;
-    if (s->w > kAtlasMaxEntry || s->h > kAtlasMaxEntry || !Place(s->w, s->h, page, x, y)) return false;
+    if (s->w > kAtlasMaxEntry || s->h > kAtlasMaxEntry || !Place(s->w, s->h, page, x, y))
+      return false;
     SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? s
                             : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -248,8 +254,13 @@ struct UiRenderer::Impl {
     SDL_Rect dst{x, y, s->w, s->h};
     SDL_UpdateTexture(page->texture, &dst, conv->pixels, conv->pitch);
     if (conv != s) SDL_FreeSurface(conv);
-    out = {page->texture, float(x) / kAtlasSize, float(y) / kAtlasSize, float(x + s->w) / kAtlasSize,
-           float(y + s->h) / kAtlasSize, s->w, s->h};
+    out = {page->texture,
+           float(x) / kAtlasSize,
+           float(y) / kAtlasSize,
+           float(x + s->w) / kAtlasSize,
+           float(y + s->h) / kAtlasSize,
+           s->w,
+           s->h};
     return true;
   }
 
@@ -334,7 +345,7 @@ struct UiRenderer::Impl {
     e.lastUsed = Frame();
     TTF_Font* f = Font(px);
     if (f && renderer) {
-      TTF_SetFontWrappedAlign(f, col == 0 ? TTF_WRAPPED_ALIGN_LEFT
+      TTF_SetFontWrappedAlign(f, col == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                  : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                             : TTF_WRAPPED_ALIGN_RIGHT);
       SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, Broken(f, text, wrap).c_str(),
@@ -360,7 +371,9 @@ struct UiRenderer::Impl {
     for (;;) {
       const size_t nl = broken.find('\n', start);
       int w = 0, h = 0;
-      TTF_SizeUTF8(f, broken.substr(start, nl == std::string::npos ? std::string::npos : nl - start).c_str(), &w, &h);
+      TTF_SizeUTF8(
+          f, broken.substr(start, nl == std::string::npos ? std::string::npos : nl - start).c_str(),
+          &w, &h);
       widest = std::max(widest, w);
       ++lines;
       if (nl == std::string::npos) break;
@@ -434,9 +447,9 @@ struct UiRenderer::Impl {
   }
 
   void Use(SDL_Texture* t, bool clipped, const SDL_Rect& clip) {
-    const bool sameClip = clipped == batchClipped &&
-                          (!clipped || (clip.x == batchClip.x && clip.y == batchClip.y &&
-                                        clip.w == batchClip.w && clip.h == batchClip.h));
+    const bool sameClip =
+        clipped == batchClipped && (!clipped || (clip.x == batchClip.x && clip.y == batchClip.y &&
+                                                 clip.w == batchClip.w && clip.h == batchClip.h));
     if (t != batchTexture || !sameClip) {
       Flush();
       batchTexture = t;
@@ -460,7 +473,9 @@ struct UiRenderer::Impl {
       const Vec2 p = m.Apply(pts[i]);
       const float u = t.u0 + (t.u1 - t.u0) * uvs[i].x, v = t.v0 + (t.v1 - t.v0) * uvs[i].y;
       // On a 1/64 pixel grid: edges that should meet a pixel border do, despite float rounding.
-      verts.push_back({{std::round(p.x * 64.f) / 64.f, std::round((screenH - p.y) * 64.f) / 64.f}, col, {u, v}});
+      verts.push_back({{std::round(p.x * 64.f) / 64.f, std::round((screenH - p.y) * 64.f) / 64.f},
+                       col,
+                       {u, v}});
     }
     if (fan) {
       for (int i = 1; i + 1 < n; ++i) indices.insert(indices.end(), {base, base + i, base + i + 1});
@@ -476,7 +491,9 @@ struct UiRenderer::Impl {
 UiTexture UiDrawContext::SpriteTexture(const Sprite& s, int w, int h) {
   return renderer_.impl().Sprite(s.path, w, h);
 }
-Vec2 UiDrawContext::SpriteNaturalSize(const Sprite& s) { return renderer_.impl().File(s.path).natural; }
+Vec2 UiDrawContext::SpriteNaturalSize(const Sprite& s) {
+  return renderer_.impl().File(s.path).natural;
+}
 UiTexture UiDrawContext::TextTexture(const std::string& text, int px, int wrap, TextAnchor align) {
   return renderer_.impl().TextTex(text, px, wrap, align);
 }
@@ -488,8 +505,8 @@ int UiDrawContext::FitTextSize(const std::string& text, int px, int wrap, int bo
 }
 void UiDrawContext::AddQuad(const UiTexture& t, const UiRectArea& r, Color c, float u0, float v0,
                             float u1, float v1) {
-  const Vec2 pts[4] = {{r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y},
-                       {r.x, r.y}};
+  const Vec2 pts[4] = {
+      {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}, {r.x, r.y}};
   const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   renderer_.impl().Emit(t, toScreen_, pts, uvs, 4, c, false);
 }
@@ -505,7 +522,9 @@ UiRenderer& UiRenderer::Get() {
   return r;
 }
 
-UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) { impl_->stats = &stats_; }
+UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {
+  impl_->stats = &stats_;
+}
 
 UiRenderer::~UiRenderer() {
   // At exit the SDL renderer may be gone already; its textures went with it.
@@ -515,7 +534,9 @@ UiRenderer::~UiRenderer() {
   impl_->CloseFonts();
 }
 
-void UiRenderer::ReleaseDeviceResources() { impl_->Release(); }
+void UiRenderer::ReleaseDeviceResources() {
+  impl_->Release();
+}
 
 void UiRenderer::Draw(SDL_Renderer* r) {
   if (!r) return;

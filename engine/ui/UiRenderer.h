@@ -16,10 +16,10 @@ class SceneObject;
 class Graphic;
 
 struct UiDrawStats {
-  int graphics = 0;     // graphics drawn last frame
-  int batches = 0;      // SDL_RenderGeometry calls last frame
-  int textures = 0;     // textures alive in the caches
-  int rasterised = 0;   // sprites and texts rasterised since start
+  int graphics = 0;    // graphics drawn last frame
+  int batches = 0;     // SDL_RenderGeometry calls last frame
+  int textures = 0;    // textures alive in the caches
+  int rasterised = 0;  // sprites and texts rasterised since start
 };
 
 class UiRenderer {

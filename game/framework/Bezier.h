@@ -13,10 +13,10 @@ class SceneObject;
 
 class Bezier : public Component {
  public:
-  std::vector<Ref<SceneObject>> trans;    // start, control and end markers (editor: "A;B;C")
-  Vec3 p0, p1, p2;                        // their world positions, taken on creation
-  float timer = 10;                       // curve parameter; above 1 means idle
-  float ztime = 1;                        // seconds of one run
+  std::vector<Ref<SceneObject>> trans;  // start, control and end markers (editor: "A;B;C")
+  Vec3 p0, p1, p2;                      // their world positions, taken on creation
+  float timer = 10;                     // curve parameter; above 1 means idle
+  float ztime = 1;                      // seconds of one run
 
   void Awake() override;
   void Update() override;

@@ -11,7 +11,8 @@ void GameController::Update() {
 }
 
 namespace {
-const TypeRegistration<GameController> reg("GameController", [](auto& t) { t.template Base<GoController>(); });
+const TypeRegistration<GameController> reg("GameController",
+                                           [](auto& t) { t.template Base<GoController>(); });
 }
 
 }  // namespace brimble

@@ -1,5 +1,6 @@
 // GameController: the global play state. `gaming` is true while a level is in play; triggers and
-// HUD buttons ignore the player while it is false. `leveltimer` counts the current level's play time.
+// HUD buttons ignore the player while it is false. `leveltimer` counts the current level's play
+// time.
 #pragma once
 #include "game/framework/GoController.h"
 
@@ -7,9 +8,9 @@ namespace brimble {
 
 class GameController : public GoController {
  public:
-  static inline bool gaming = false;       // a level is in play
-  static inline float leveltimer = 0;      // seconds of game time the current level has been played
-  static inline bool godmode = false;      // hidden test mode: rewarded videos count as watched at once
+  static inline bool gaming = false;   // a level is in play
+  static inline float leveltimer = 0;  // seconds of game time the current level has been played
+  static inline bool godmode = false;  // hidden test mode: rewarded videos count as watched at once
 
   void Update() override;  // advances leveltimer while gaming
 };

@@ -11,9 +11,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/files/Log.h"
-#include "engine/platform/App.h"
 #include "engine/files/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/platform/App.h"
 #include "engine/platform/Device.h"
 #include "game/framework/StringClass.h"
 #include "game/framework/XmlExtend.h"
@@ -31,12 +31,15 @@ void GameEntryBase::Awake() {
   FirstLoadDo();
 }
 
-void GameEntryBase::Start() { LStart(); }
+void GameEntryBase::Start() {
+  LStart();
+}
 
 void GameEntryBase::LAwake() {
   behaviour_list.clear();
   // Active objects only: a behaviour that starts hidden never takes part in these passes.
-  for (LBehaviour* b : Object()->GetComponentsInChildren<LBehaviour>(false)) behaviour_list.emplace_back(b);
+  for (LBehaviour* b : Object()->GetComponentsInChildren<LBehaviour>(false))
+    behaviour_list.emplace_back(b);
   const auto list = behaviour_list;
   for (const auto& r : list)
     if (LBehaviour* b = r.get()) b->LAwake();
@@ -63,7 +66,8 @@ void GameEntryBase::FailStart(const std::string& error) {
   startError_ = error;
   Log::Error("GameEntry", "the game cannot start: " + error);
   App::Fail("the game cannot start: " + error);  // the program exits with the message
-  for (GameEntryBase* e : Scene::Get().FindComponents<GameEntryBase>(false)) e->Object()->Root()->SetActive(false);
+  for (GameEntryBase* e : Scene::Get().FindComponents<GameEntryBase>(false))
+    e->Object()->Root()->SetActive(false);
 }
 
 namespace {
@@ -76,7 +80,8 @@ struct XmlSource {
   }
 };
 
-bool ReadId(const XmlSource& src, const pugi::xml_node& n, const char* attr, int& out, std::string* error) {
+bool ReadId(const XmlSource& src, const pugi::xml_node& n, const char* attr, int& out,
+            std::string* error) {
   try {
     out = XmlExtend::GetAttribute<int>(n, attr);
     return true;
@@ -91,7 +96,8 @@ bool GameEntryBase::LoadStringXml(std::string* error) {
   pugi::xml_document document;
   std::string err;
   XmlSource levels{"Brimble2", nullptr};
-  auto nodes = XmlExtend::GetXmlNodeList(document, levels.name, "Strings", XmlPathType::Resources, &err);
+  auto nodes =
+      XmlExtend::GetXmlNodeList(document, levels.name, "Strings", XmlPathType::Resources, &err);
   if (!err.empty()) {
     if (error) *error = err;
     return false;
@@ -103,7 +109,8 @@ bool GameEntryBase::LoadStringXml(std::string* error) {
   for (const pugi::xml_node& level : nodes) {
     if (level.type() != pugi::node_element) continue;
     int id = 0, number = 0;
-    if (!ReadId(levels, level, "id", id, error) || !ReadId(levels, level, "number", number, error)) return false;
+    if (!ReadId(levels, level, "id", id, error) || !ReadId(levels, level, "number", number, error))
+      return false;
     if (strings.count(id)) {
       if (error) *error = levels.Where(level) + ": repeated level id " + std::to_string(id);
       return false;
@@ -115,7 +122,9 @@ bool GameEntryBase::LoadStringXml(std::string* error) {
       int tid = 0;
       if (!ReadId(levels, t, "id", tid, error)) return false;
       if (!inner.emplace(tid, t.attribute(attr).value()).second) {
-        if (error) *error = levels.Where(t) + ": repeated text id " + std::to_string(tid) + " in level " + std::to_string(id);
+        if (error)
+          *error = levels.Where(t) + ": repeated text id " + std::to_string(tid) + " in level " +
+                   std::to_string(id);
         return false;
       }
     }
@@ -174,18 +183,22 @@ void GameEntry::CreateDontDestoryGameObject() {
 }
 
 std::string GameEntry::ScreenshotFolder() {
-  const std::string size = std::to_string(Device::ScreenWidth()) + "x" + std::to_string(Device::ScreenHeight());
+  const std::string size =
+      std::to_string(Device::ScreenWidth()) + "x" + std::to_string(Device::ScreenHeight());
   std::string data = Device::DataFolder().string();
   const std::string part = "/" + Device::ProductName() + "_Screenshot/" + size;
   // A phone's data path ends in ".../Assets"; the desktop's data folder has no such part, and
   // the shots go beside it.
   if (size_t at = data.find("/Assets"); at != std::string::npos) return data.replace(at, 7, part);
-  return (std::filesystem::path(data).parent_path() / (Device::ProductName() + "_Screenshot") / size).string();
+  return (std::filesystem::path(data).parent_path() / (Device::ProductName() + "_Screenshot") /
+          size)
+      .string();
 }
 
 void GameEntry::Update() {
   if (!Input::GetKey(Key::P)) return;
-  const std::string size = std::to_string(Device::ScreenWidth()) + "x" + std::to_string(Device::ScreenHeight());
+  const std::string size =
+      std::to_string(Device::ScreenWidth()) + "x" + std::to_string(Device::ScreenHeight());
   const std::filesystem::path folder = ScreenshotFolder();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -198,9 +211,9 @@ void GameEntry::Update() {
   };
   const uint64_t a = rng(), b = rng();
   // A version-4 GUID in its hyphenated form.
-  const std::string guid = hex(a >> 32, 8) + "-" + hex((a >> 16) & 0xffff, 4) + "-" +
-                           hex(0x4000 | (a & 0x0fff), 4) + "-" + hex(0x8000 | ((b >> 48) & 0x3fff), 4) + "-" +
-                           hex(b & 0xffffffffffffULL, 12);
+  const std::string guid =
+      hex(a >> 32, 8) + "-" + hex((a >> 16) & 0xffff, 4) + "-" + hex(0x4000 | (a & 0x0fff), 4) +
+      "-" + hex(0x8000 | ((b >> 48) & 0x3fff), 4) + "-" + hex(b & 0xffffffffffffULL, 12);
   const std::string file = size + "_" + guid + ".png";
   std::string err;
   if (!Device::SaveScreenshot(folder / file, &err)) Log::Warn("GameEntry", "screenshot: " + err);
@@ -209,7 +222,8 @@ void GameEntry::Update() {
 
 namespace {
 const TypeRegistration<GameEntryBase> regBase("GameEntryBase", [](auto&) {});
-const TypeRegistration<GameEntry> reg("GameEntry", [](auto& t) { t.template Base<GameEntryBase>(); });
+const TypeRegistration<GameEntry> reg("GameEntry",
+                                      [](auto& t) { t.template Base<GameEntryBase>(); });
 }  // namespace
 
 }  // namespace brimble

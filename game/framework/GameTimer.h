@@ -12,9 +12,9 @@ class GameTimer : public Component {
   static inline int second = 0;
   static inline bool cangetreward = false;
 
-  void Awake() override;   // keeps the object across loads, reads the store, ticks every second
-  static void SubTime();   // one second off; stores both values when a minute boundary is passed
-  static void ReSetTime(); // 10:30 again
+  void Awake() override;    // keeps the object across loads, reads the store, ticks every second
+  static void SubTime();    // one second off; stores both values when a minute boundary is passed
+  static void ReSetTime();  // 10:30 again
 
  private:
   Routine Tick();

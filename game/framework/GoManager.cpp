@@ -17,7 +17,8 @@ void GoManager::Awake() {
 
 void GoManager::GetControl() {
   controllerlist.clear();
-  for (GoController* c : Object()->GetComponentsInChildren<GoController>(true)) controllerlist.emplace_back(c);
+  for (GoController* c : Object()->GetComponentsInChildren<GoController>(true))
+    controllerlist.emplace_back(c);
 }
 
 void GoManager::SaveToDict() {
@@ -53,8 +54,10 @@ GoController* GoManager::Lookup(std::type_index type) {
 }
 
 namespace {
-const TypeRegistration<GoController> regController("GoController", [](auto& t) { t.template Base<LBehaviour>(); });
-const TypeRegistration<GoManager> regManager("GoManager", [](auto& t) { t.template Base<LBehaviour>(); });
+const TypeRegistration<GoController> regController("GoController",
+                                                   [](auto& t) { t.template Base<LBehaviour>(); });
+const TypeRegistration<GoManager> regManager("GoManager",
+                                             [](auto& t) { t.template Base<LBehaviour>(); });
 }  // namespace
 
 }  // namespace brimble

@@ -14,9 +14,9 @@ namespace brimble {
 
 class GoManager : public LBehaviour {
  public:
-  std::vector<Ref<GoController>> controllerlist;               // every controller below, tree order
-  std::map<std::string, Ref<GoController>> controller_dict;    // concrete class name -> controller
-  static inline Ref<GoManager> _instance;                      // the registry in use
+  std::vector<Ref<GoController>> controllerlist;             // every controller below, tree order
+  std::map<std::string, Ref<GoController>> controller_dict;  // concrete class name -> controller
+  static inline Ref<GoManager> _instance;                    // the registry in use
 
   void Awake() override;  // creation step: GetControl() then SaveToDict()
   void SaveToDict();      // rebuilds controller_dict from controllerlist, sets _instance

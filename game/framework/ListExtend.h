@@ -14,7 +14,7 @@ struct ListExtend {
   static void AllToAnchorPos(const std::vector<UiRect*>& list, Vec2 anchorpos);  // UI units
   static void AllToLocalPostion(const std::vector<UiRect*>& list, Vec3 pos);     // world units
   static void AllToLocalPostion(const std::vector<SceneObject*>& list, Vec3 pos);
-  static void AllToPostion(const std::vector<UiRect*>& list, Vec3 pos);          // world units
+  static void AllToPostion(const std::vector<UiRect*>& list, Vec3 pos);  // world units
   static void AllToPostion(const std::vector<SceneObject*>& list, Vec3 pos);
   static void AllToScale(const std::vector<UiRect*>& list, Vec3 scale);
   static void AllToScale(const std::vector<SceneObject*>& list, Vec3 scale);

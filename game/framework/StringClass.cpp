@@ -16,7 +16,8 @@ const std::string& StringClass::Level(int levelId, int textId) {
     auto it = lv->second.find(textId);
     if (it != lv->second.end()) return it->second;
   }
-  Log::Error("StringClass", "no text " + std::to_string(textId) + " for level " + std::to_string(levelId));
+  Log::Error("StringClass",
+             "no text " + std::to_string(textId) + " for level " + std::to_string(levelId));
   assert(false && "StringClass::Level: missing text id");
   return kEmpty;
 }

@@ -8,8 +8,9 @@ namespace brimble {
 
 class StringClass {
  public:
-  static inline std::map<int, std::map<int, std::string>> stringDict;  // level id -> text id -> text
-  static inline std::map<int, std::string> uiDict;                     // UI text id -> text
+  static inline std::map<int, std::map<int, std::string>>
+      stringDict;                                   // level id -> text id -> text
+  static inline std::map<int, std::string> uiDict;  // UI text id -> text
 
   // Text ids of a level's texts.
   static constexpr int kTitle = 0, kHint1 = 1, kHint2 = 2, kVictory = 3;

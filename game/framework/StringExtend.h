@@ -21,7 +21,8 @@ struct FormatError : std::runtime_error {
 struct StringExtend {
   static int ToInt(std::string_view text) {
     int v = 0;
-    if (!ParseInt(text, v)) throw FormatError("\"" + std::string(text) + "\" is not a whole number");
+    if (!ParseInt(text, v))
+      throw FormatError("\"" + std::string(text) + "\" is not a whole number");
     return v;
   }
   static float ToFloat(std::string_view text) {
@@ -31,18 +32,25 @@ struct StringExtend {
   }
   static bool ToBool(std::string_view text) {
     bool v = false;
-    if (!ParseBool(text, v)) throw FormatError("\"" + std::string(text) + "\" is not true or false");
+    if (!ParseBool(text, v))
+      throw FormatError("\"" + std::string(text) + "\" is not true or false");
     return v;
   }
   // The general conversion: whole numbers and floats are parsed, text is itself.
   template <class T>
   static T ToT(std::string_view text) {
-    if constexpr (std::is_same_v<T, std::string>) return std::string(text);
-    else if constexpr (std::is_same_v<T, int>) return ToInt(text);
-    else if constexpr (std::is_same_v<T, float>) return ToFloat(text);
-    else if constexpr (std::is_same_v<T, bool>) return ToBool(text);
-    else if constexpr (std::is_enum_v<T>) return ToEnum<T>(text);
-    else static_assert(sizeof(T) == 0, "StringExtend::ToT: no conversion to this type");
+    if constexpr (std::is_same_v<T, std::string>)
+      return std::string(text);
+    else if constexpr (std::is_same_v<T, int>)
+      return ToInt(text);
+    else if constexpr (std::is_same_v<T, float>)
+      return ToFloat(text);
+    else if constexpr (std::is_same_v<T, bool>)
+      return ToBool(text);
+    else if constexpr (std::is_enum_v<T>)
+      return ToEnum<T>(text);
+    else
+      static_assert(sizeof(T) == 0, "StringExtend::ToT: no conversion to this type");
   }
   // The member of E whose registered name is the text (RegisterEnum in engine/core/FieldTraits.h).
   template <class E>

@@ -10,8 +10,8 @@
 
 namespace brimble {
 namespace {
-constexpr int kMaxShown = 50;     // intermediate values of one count at most
-constexpr float kStep = 0.02f;    // seconds between two shown values
+constexpr int kMaxShown = 50;   // intermediate values of one count at most
+constexpr float kStep = 0.02f;  // seconds between two shown values
 
 int Shown(const Text* t) {
   int v = 0;

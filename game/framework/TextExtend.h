@@ -12,8 +12,8 @@ class Text;
 
 struct TextExtend {
   using OnCompleteEventHandler = std::function<void()>;
-  static inline int temptext = 0;                  // target of the running count
-  static inline OnCompleteEventHandler oncomplete; // run once when a count ends
+  static inline int temptext = 0;                   // target of the running count
+  static inline OnCompleteEventHandler oncomplete;  // run once when a count ends
 
   // Starts counting the label's number to value (nothing when it already shows value).
   static Text* TextChangeTween(Text* text, int value);

@@ -19,7 +19,9 @@ void UIPanel::Awake() {
   Adapt();
 }
 
-void UIPanel::Init() { LBehaviour::Init(); }
+void UIPanel::Init() {
+  LBehaviour::Init();
+}
 
 void UIPanel::Show() {
   showIng_ = true;
@@ -31,9 +33,15 @@ void UIPanel::Hide() {
   LHide();
 }
 
-void UIPanel::LShow() { Object()->SetActive(true); }
-void UIPanel::LHide() { Object()->SetActive(false); }
-void UIPanel::Adapt() { rect = Object()->GetComponent<UiRect>(); }
+void UIPanel::LShow() {
+  Object()->SetActive(true);
+}
+void UIPanel::LHide() {
+  Object()->SetActive(false);
+}
+void UIPanel::Adapt() {
+  rect = Object()->GetComponent<UiRect>();
+}
 
 namespace {
 bool Skipped(const Component* c, const std::string& except) {
@@ -58,9 +66,11 @@ void UIPanel::UIToColor(Color color, const std::string& except) {
 void UIPanel::UIToScaleTween(Vec3 scale, float timer, const std::string& except,
                              std::function<void()> complete) {
   for (auto& r : imagelist)
-    if (Image* i = r.get(); i && !Skipped(i, except)) Tween::Scale(i->Object(), scale, timer).SetUnscaled();
+    if (Image* i = r.get(); i && !Skipped(i, except))
+      Tween::Scale(i->Object(), scale, timer).SetUnscaled();
   for (auto& r : textlist)
-    if (Text* t = r.get(); t && !Skipped(t, except)) Tween::Scale(t->Object(), scale, timer).SetUnscaled();
+    if (Text* t = r.get(); t && !Skipped(t, except))
+      Tween::Scale(t->Object(), scale, timer).SetUnscaled();
   if (complete) DelayExtend::Delay(this, timer, std::move(complete));
 }
 

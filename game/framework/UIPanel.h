@@ -31,11 +31,11 @@ class UIPanel : public LBehaviour {
   void Awake() override;
   void Init() override;
 
-  void Show();  // ShowIng = true, then LShow()
-  void Hide();  // ShowIng = false, then LHide()
-  virtual void LShow();   // activates the panel's object; overrides add entrance work
-  virtual void LHide();   // deactivates the panel's object
-  virtual void Adapt();   // takes the panel's own UiRect into rect
+  void Show();           // ShowIng = true, then LShow()
+  void Hide();           // ShowIng = false, then LHide()
+  virtual void LShow();  // activates the panel's object; overrides add entrance work
+  virtual void LHide();  // deactivates the panel's object
+  virtual void Adapt();  // takes the panel's own UiRect into rect
 
   // `except` names objects to skip (whole name, case-sensitive); empty skips nothing.
   void UIToScale(Vec3 scale, const std::string& except = "");

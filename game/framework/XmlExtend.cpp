@@ -20,9 +20,12 @@ pugi::xml_node Scratch(pugi::xml_document& doc) {
 
 std::string XmlExtend::SourceName(const std::string& path, XmlPathType type) {
   switch (type) {
-    case XmlPathType::Content: return "(XML text)";
-    case XmlPathType::Local: return (Device::DataFolder() / (path + ".xml")).string();
-    case XmlPathType::Resources: return "Resources/Xml/" + path + ".xml";
+    case XmlPathType::Content:
+      return "(XML text)";
+    case XmlPathType::Local:
+      return (Device::DataFolder() / (path + ".xml")).string();
+    case XmlPathType::Resources:
+      return "Resources/Xml/" + path + ".xml";
   }
   return path;
 }
@@ -33,7 +36,8 @@ int XmlExtend::LineOf(const pugi::xml_node& node, std::string_view text) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + off, '\n'));
 }
 
-std::vector<pugi::xml_node> XmlExtend::GetXmlNodeList(pugi::xml_document& document, const std::string& path,
+std::vector<pugi::xml_node> XmlExtend::GetXmlNodeList(pugi::xml_document& document,
+                                                      const std::string& path,
                                                       const std::string& rootname, XmlPathType type,
                                                       std::string* error) {
   auto fail = [&](const std::string& why) {
@@ -55,16 +59,20 @@ std::vector<pugi::xml_node> XmlExtend::GetXmlNodeList(pugi::xml_document& docume
     }
     case XmlPathType::Resources:
       text = Resources::LoadText("Xml/" + path);
-      if (!text) return fail(SourceName(path, type) + ": no such resource below " + Resources::Root().string());
+      if (!text)
+        return fail(SourceName(path, type) + ": no such resource below " +
+                    Resources::Root().string());
       break;
   }
   if (text) {
     pugi::xml_parse_result res = document.load_buffer(text->data(), text->size());
     if (!res) {
       const std::string_view t(*text);
-      const size_t off = std::min(static_cast<size_t>(std::max<ptrdiff_t>(res.offset, 0)), t.size());
+      const size_t off =
+          std::min(static_cast<size_t>(std::max<ptrdiff_t>(res.offset, 0)), t.size());
       const int line = 1 + static_cast<int>(std::count(t.begin(), t.begin() + off, '\n'));
-      return fail(SourceName(path, type) + ":" + std::to_string(line) + ": malformed XML: " + res.description());
+      return fail(SourceName(path, type) + ":" + std::to_string(line) +
+                  ": malformed XML: " + res.description());
     }
   }
   pugi::xml_node root;
@@ -86,7 +94,8 @@ pugi::xml_document& XmlExtend::SaveToLocal(pugi::xml_document& document, const s
   return document;
 }
 
-pugi::xml_node XmlExtend::CreateXmlElement(pugi::xml_node, pugi::xml_document& document, const std::string& name) {
+pugi::xml_node XmlExtend::CreateXmlElement(pugi::xml_node, pugi::xml_document& document,
+                                           const std::string& name) {
   return Scratch(document).append_child(name.c_str());
 }
 

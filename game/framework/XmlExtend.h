@@ -3,7 +3,6 @@
 // documents saved to the data folder. Include it only where XML is read: it brings in pugixml.
 #pragma once
 #include <pugixml.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +23,8 @@ struct XmlExtend {
   // name). Any other type loads nothing and selects in the unchanged document. On failure
   // (no such file or resource, malformed XML, nothing selected) the list is empty and `error`,
   // when given, says what and where: "Resources/Xml/UIXml.xml:12: malformed XML: ...".
-  static std::vector<pugi::xml_node> GetXmlNodeList(pugi::xml_document& document, const std::string& path,
+  static std::vector<pugi::xml_node> GetXmlNodeList(pugi::xml_document& document,
+                                                    const std::string& path,
                                                     const std::string& rootname, XmlPathType type,
                                                     std::string* error = nullptr);
 
@@ -37,7 +37,8 @@ struct XmlExtend {
 
   // Writes the document to <data folder>/<name>.xml.
   static pugi::xml_document& SaveToLocal(pugi::xml_document& document, const std::string& name);
-  // A new element called `name` made by `document`, not yet attached (the first argument is unused).
+  // A new element called `name` made by `document`, not yet attached (the first argument is
+  // unused).
   static pugi::xml_node CreateXmlElement(pugi::xml_node element, pugi::xml_document& document,
                                          const std::string& name);
   template <class V>

@@ -39,12 +39,14 @@ int ZepKit::GetCurrentIndex(int levelnumber, int levellength, int startindex) {
   return (levelnumber - 1) % levellength;
 }
 
-float ZepKit::CheckAngle(float value) { return value > 180 ? value - 360 : value; }
+float ZepKit::CheckAngle(float value) {
+  return value > 180 ? value - 360 : value;
+}
 
 std::string ZepKit::BigToString(std::string_view decimal) {
-  static const char* const kSuffix[] = {"",  "K",  "M",  "B",  "t",  "q",  "Q",  "S",  "O",  "n",
-                                        "d", "U",  "D",  "T",  "Qt", "Qd", "Sd", "St", "N",  "v",
-                                        "c", "AM", "PM", "Af"};
+  static const char* const kSuffix[] = {"",   "K",  "M", "B", "t", "q",  "Q",  "S",
+                                        "O",  "n",  "d", "U", "D", "T",  "Qt", "Qd",
+                                        "Sd", "St", "N", "v", "c", "AM", "PM", "Af"};
   std::string digits(decimal);
   if (!digits.empty() && digits.front() == '-') return "-" + BigToString(decimal.substr(1));
   // Leading zeros would count as digits; 0 stays "0" (0 x 1000 is 0).

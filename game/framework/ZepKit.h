@@ -17,20 +17,21 @@ class ZepKit {
                        kChineseTraditional = 41, kUnknown = 42;
 
   // Caches; public so that tests and tools can stand in for the device.
-  static inline int language = kEnglish;        // cached system language
-  static inline bool firstloadenglish = true;   // language not yet read
-  static inline float hwratio = 0;              // cached screen height / width
-  static inline bool firstloadratio = true;     // hwratio not yet computed
-  static inline Vec2 uisize{0, 0};              // cached size of the "[UI]" rectangle, UI units
+  static inline int language = kEnglish;       // cached system language
+  static inline bool firstloadenglish = true;  // language not yet read
+  static inline float hwratio = 0;             // cached screen height / width
+  static inline bool firstloadratio = true;    // hwratio not yet computed
+  static inline Vec2 uisize{0, 0};             // cached size of the "[UI]" rectangle, UI units
 
-  static int Language();    // the system-language code, read from the device on first use
+  static int Language();  // the system-language code, read from the device on first use
   static bool IsChinese(int languageCode);  // Chinese, Chinese Simplified or Chinese Traditional
-  static float Ratio();     // screen height / width in pixels, computed on first use
-  static Vec2 UISize();     // size delta of the "[UI]" object's rectangle; read while x is 0
+  static float Ratio();  // screen height / width in pixels, computed on first use
+  static Vec2 UISize();  // size delta of the "[UI]" object's rectangle; read while x is 0
 
   // 2D UI position (relative to the centre of the UI root) of a world point, through the UI camera.
   static Vec2 WorldToUgui(Vec3 position);
-  // 2D UI position of a screen point in pixels (origin lower-left), relative to the UI root's centre.
+  // 2D UI position of a screen point in pixels (origin lower-left), relative to the UI root's
+  // centre.
   static Vec2 ScreenToUgui(Vec3 screenpos);
 
   // (1 - t)^2 start + 2t(1 - t) center + t^2 end

@@ -29,8 +29,10 @@ Vec2 ZepKit::ScreenToUgui(Vec3 screenpos) {
   const int w = Device::ScreenWidth(), h = Device::ScreenHeight();
   const Vec2 ui = UISize();
   // The halves are whole pixel counts, as the screen reports them.
-  return {(screenpos.x - static_cast<float>(w / 2)) / static_cast<float>(w) * ui.x,   // NOLINT(bugprone-integer-division)
-          (screenpos.y - static_cast<float>(h / 2)) / static_cast<float>(h) * ui.y};  // NOLINT(bugprone-integer-division)
+  return {(screenpos.x - static_cast<float>(w / 2)) / static_cast<float>(w) *
+              ui.x,  // NOLINT(bugprone-integer-division)
+          (screenpos.y - static_cast<float>(h / 2)) / static_cast<float>(h) *
+              ui.y};  // NOLINT(bugprone-integer-division)
 }
 
 Vec2 ZepKit::WorldToUgui(Vec3 position) {

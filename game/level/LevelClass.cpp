@@ -11,7 +11,9 @@
 
 namespace brimble {
 
-bool LevelClass::unlock() const { return LevelController::levelNumber >= number; }
+bool LevelClass::unlock() const {
+  return LevelController::levelNumber >= number;
+}
 
 LevelClass LevelClass::Fresh(int id, int number) {
   LevelClass c;
@@ -55,11 +57,14 @@ std::string LevelListToJson(const std::vector<LevelClass>& list) {
 
 namespace {
 template <class T>
-bool Take(const nlohmann::json& o, const char* key, T& out, std::string& error, const std::string& where) {
+bool Take(const nlohmann::json& o, const char* key, T& out, std::string& error,
+          const std::string& where) {
   auto it = o.find(key);
   bool ok = it != o.end();
-  if constexpr (std::is_same_v<T, bool>) ok = ok && it->is_boolean();
-  else ok = ok && it->is_number_integer();
+  if constexpr (std::is_same_v<T, bool>)
+    ok = ok && it->is_boolean();
+  else
+    ok = ok && it->is_number_integer();
   if (!ok) {
     error = where + ": \"" + key + "\" is missing or of the wrong kind";
     return false;
@@ -88,7 +93,8 @@ bool LevelListFromJson(std::string_view text, std::vector<LevelClass>& out, std:
       return false;
     }
     LevelClass l;
-    if (!Take(o, "id", l.id, error, where) || !Take(o, "number", l.number, error, where)) return false;
+    if (!Take(o, "id", l.id, error, where) || !Take(o, "number", l.number, error, where))
+      return false;
     auto hs = o.find("hints");
     if (hs == o.end() || !hs->is_array() || hs->size() != 2) {
       error = where + ": \"hints\" must hold two hints";
@@ -98,7 +104,8 @@ bool LevelListFromJson(std::string_view text, std::vector<LevelClass>& out, std:
       const auto& h = (*hs)[k];
       const std::string hw = where + " hint " + std::to_string(k);
       HintClass& hc = l.hints[k];
-      if (!h.is_object() || !Take(h, "unlock", hc.unlock, error, hw) || !Take(h, "keycount", hc.keycount, error, hw) ||
+      if (!h.is_object() || !Take(h, "unlock", hc.unlock, error, hw) ||
+          !Take(h, "keycount", hc.keycount, error, hw) ||
           !Take(h, "levelid", hc.levelid, error, hw) || !Take(h, "index", hc.index, error, hw)) {
         if (error.empty()) error = hw + " is not an object";
         return false;

@@ -35,7 +35,8 @@ void LevelController::Start() {
   levelDataCount = static_cast<int>(levelBehaviourList.size());
   for (size_t i = 0; i < levelBehaviourList.size(); ++i)
     if (!levelBehaviourList[i]) {
-      GameEntryBase::FailStart("level template " + std::to_string(i) + " of the level list is missing");
+      GameEntryBase::FailStart("level template " + std::to_string(i) +
+                               " of the level list is missing");
       return;
     }
   if (levelNumbers.size() < levelBehaviourList.size()) {
@@ -49,7 +50,9 @@ void LevelController::Start() {
     levelBehaviourList[i]->number = levelNumbers[i];
   }
   std::stable_sort(levelBehaviourList.begin(), levelBehaviourList.end(),
-                   [](const Ref<LevelBehaviour>& a, const Ref<LevelBehaviour>& b) { return a->number < b->number; });
+                   [](const Ref<LevelBehaviour>& a, const Ref<LevelBehaviour>& b) {
+                     return a->number < b->number;
+                   });
   InitLevelDataList();
 }
 
@@ -62,8 +65,8 @@ void LevelController::InitLevelDataList() {
     if (!LevelListFromJson(text, levelDataList, why)) {
       // Nothing the player earned is thrown away: the unreadable text stays under its own key.
       store.SetString(kLevelDataBackupKey, text);
-      Log::Warn("LevelController", "the stored level list cannot be read (" + why + "); kept under \"" +
-                                       kLevelDataBackupKey + "\" and rebuilt");
+      Log::Warn("LevelController", "the stored level list cannot be read (" + why +
+                                       "); kept under \"" + kLevelDataBackupKey + "\" and rebuilt");
       levelDataList.clear();
     }
   }
@@ -116,7 +119,8 @@ void LevelController::UnLockNextLevel() {
   if (next >= static_cast<int>(levelBehaviourList.size())) return;  // the last level: nothing opens
   quickLevelIndex = next;
   SettingsStore::Get().SetInt(kQuickLevelIndexKey, quickLevelIndex);
-  const LevelClass& record = levelDataList[static_cast<size_t>(levelBehaviourList[static_cast<size_t>(next)]->id)];
+  const LevelClass& record =
+      levelDataList[static_cast<size_t>(levelBehaviourList[static_cast<size_t>(next)]->id)];
   if (levelNumber < record.number) {
     levelNumber = record.number;
     SettingsStore::Get().SetInt(kLevelNumberKey, levelNumber);

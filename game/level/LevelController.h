@@ -18,16 +18,18 @@ class SceneObject;
 class LevelController : public GoController {
  public:
   // Editor fields.
-  std::vector<Ref<LevelBehaviour>> levelBehaviourList;  // templates; sorted into play order on the first frame
-  Ref<SceneObject> levelScene;                          // parent of the live level copy
-  Ref<LevelBehaviour> videoLevel;                       // the reward-level template (not in the list)
+  std::vector<Ref<LevelBehaviour>>
+      levelBehaviourList;          // templates; sorted into play order on the first frame
+  Ref<SceneObject> levelScene;     // parent of the live level copy
+  Ref<LevelBehaviour> videoLevel;  // the reward-level template (not in the list)
 
-  std::vector<LevelClass> levelDataList;       // progress records, indexed by level id
-  static inline std::vector<int> levelNumbers; // "number" of every level entry of the texts, in order
-  static inline int levelNumber = 1;           // highest unlocked level number; persisted
-  int currentIndex = 0;                        // play-order position of the level being played
-  Ref<LevelBehaviour> currentLevel;            // the live level copy
-  int quickLevelIndex = 0;                     // position the quick-start button opens; persisted
+  std::vector<LevelClass> levelDataList;  // progress records, indexed by level id
+  static inline std::vector<int>
+      levelNumbers;                   // "number" of every level entry of the texts, in order
+  static inline int levelNumber = 1;  // highest unlocked level number; persisted
+  int currentIndex = 0;               // play-order position of the level being played
+  Ref<LevelBehaviour> currentLevel;   // the live level copy
+  int quickLevelIndex = 0;            // position the quick-start button opens; persisted
 
   // Settings-store keys besides KeyStr::LevelDataJsonKey.
   static constexpr const char* kLevelNumberKey = "levelNumber";
@@ -37,14 +39,15 @@ class LevelController : public GoController {
   static constexpr const char* kLevelDataBackupKey = "LevelDataJsonKey.damaged";
 
   void Awake() override;  // reads "levelNumber" and "QuickLevelIndex", counts the templates
-  void Start() override;  // GetCompontents, Init, numbers and sorts the templates, loads the records
+  void Start()
+      override;  // GetCompontents, Init, numbers and sorts the templates, loads the records
 
   void ShowLevel(int levelindex, bool _quickstart);
   void ShowVideoLevel(int levelindex, bool _quickstart);
-  void LevelComplete();   // the running level was completed or skipped
-  void ShowNextLevel();   // the next level, or the reward level first when it is due
+  void LevelComplete();  // the running level was completed or skipped
+  void ShowNextLevel();  // the next level, or the reward level first when it is due
   void UnLockNextLevel();
-  void LevelBack();       // leave the level for the start screen or the level selection
+  void LevelBack();  // leave the level for the start screen or the level selection
   void QuickStart() { ShowLevel(quickLevelIndex, true); }
   void InitLevelDataList();
   void SaveLevelList();

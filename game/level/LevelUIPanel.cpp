@@ -31,7 +31,8 @@ void LevelUIPanel::Awake() {
 
 void LevelUIPanel::UpdateInfo(LevelBehaviour* level, int levelNumber) {
   levelBehaviour = level;
-  if (Text* t = leveltextText.get()) t->SetText(StringClass::UI(7) + " " + std::to_string(levelNumber));
+  if (Text* t = leveltextText.get())
+    t->SetText(StringClass::UI(7) + " " + std::to_string(levelNumber));
 }
 
 void LevelUIPanel::UpdateKey(int coin) {
@@ -48,8 +49,12 @@ void LevelUIPanel::Update() {
   }
 }
 
-void LevelUIPanel::OnDisable() { CoinManager::ClearBind(this); }
-void LevelUIPanel::OnDestroy() { CoinManager::ClearBind(this); }
+void LevelUIPanel::OnDisable() {
+  CoinManager::ClearBind(this);
+}
+void LevelUIPanel::OnDestroy() {
+  CoinManager::ClearBind(this);
+}
 
 void LevelUIPanel::OnBackBtnBtnClick() {
   if (!GameController::gaming) return;

@@ -15,17 +15,17 @@ class Text;
 class LevelUIPanel : public Component {
  public:
   Ref<Image> backbtnImg;
-  Ref<Button> backbtnBtn;        // "BackBtn": leave the level
-  Ref<Text> leveltextText;       // "LevelText": the level caption
-  Ref<Image> keyImg;             // "Key"
-  Ref<Text> keycountText;        // "KeyCount": the key balance
-  Ref<Image> hintImg;            // "Hint"
+  Ref<Button> backbtnBtn;   // "BackBtn": leave the level
+  Ref<Text> leveltextText;  // "LevelText": the level caption
+  Ref<Image> keyImg;        // "Key"
+  Ref<Text> keycountText;   // "KeyCount": the key balance
+  Ref<Image> hintImg;       // "Hint"
   Ref<Button> hintBtn;
-  Ref<Button> skipBtn;           // "SkipBtn"
+  Ref<Button> skipBtn;                 // "SkipBtn"
   Ref<LevelBehaviour> levelBehaviour;  // the running level, set by UpdateInfo
-  Ref<Button> videoButton;       // editor: keys for a video
-  Ref<Button> keyButton;         // editor
-  float timer = 0;               // seconds to the next video-availability check
+  Ref<Button> videoButton;             // editor: keys for a video
+  Ref<Button> keyButton;               // editor
+  float timer = 0;                     // seconds to the next video-availability check
 
   void Awake() override;
   void Update() override;

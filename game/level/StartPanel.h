@@ -13,17 +13,17 @@ class SceneObject;
 class StartPanel : public UIPanel {
  public:
   Ref<Image> settingbtnImg;
-  Ref<Button> settingbtnBtn;   // "SettingBtn"
-  Ref<Image> titleImg;         // "Title"
+  Ref<Button> settingbtnBtn;  // "SettingBtn"
+  Ref<Image> titleImg;        // "Title"
   Ref<Image> levelbtnImg;
-  Ref<Button> levelbtnBtn;     // "LevelBtn"
+  Ref<Button> levelbtnBtn;  // "LevelBtn"
   Ref<Image> skinbtnImg;
-  Ref<Button> skinbtnBtn;      // "SkinBtn"
+  Ref<Button> skinbtnBtn;  // "SkinBtn"
   Ref<Image> qstartbtnImg;
-  Ref<Button> qstartbtnBtn;    // "QStartBtn"
+  Ref<Button> qstartbtnBtn;                              // "QStartBtn"
   Ref<SceneObject> soundButton, vibrateButton, skinRed;  // editor
-  Ref<Button> keyButton;       // editor: keys for a video
-  float timer = 0;             // seconds to the next video-availability check
+  Ref<Button> keyButton;                                 // editor: keys for a video
+  float timer = 0;  // seconds to the next video-availability check
 
   void Awake() override;
   void Update() override;

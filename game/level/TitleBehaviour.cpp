@@ -13,11 +13,13 @@ void TitleBehaviour::Init(LevelBehaviour* _level) {
   level = _level;
   Text* label = Object()->GetComponent<Text>();
   if (!label || !_level) return;
-  label->SetText(_level->isRewardLevel ? StringClass::UI(10) : StringClass::Level(_level->id, StringClass::kTitle));
+  label->SetText(_level->isRewardLevel ? StringClass::UI(10)
+                                       : StringClass::Level(_level->id, StringClass::kTitle));
 }
 
 namespace {
-const TypeRegistration<TitleBehaviour> reg("TitleBehaviour", [](auto& t) { t.template Base<ObjectBaseBehaviour>(); });
+const TypeRegistration<TitleBehaviour> reg("TitleBehaviour",
+                                           [](auto& t) { t.template Base<ObjectBaseBehaviour>(); });
 }
 
 }  // namespace brimble

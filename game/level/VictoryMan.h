@@ -10,11 +10,11 @@ class SceneObject;
 
 class VictoryMan : public UIPanel {
  public:
-  Ref<Image> manImg;       // "Man"
-  Ref<SceneObject> effect; // first child of "Man"
+  Ref<Image> manImg;        // "Man"
+  Ref<SceneObject> effect;  // first child of "Man"
 
   void Awake() override;
-  void LShow() override;   // figure from (-200, -400) to (116.5, -166) in 0.5 s, effect on
+  void LShow() override;  // figure from (-200, -400) to (116.5, -166) in 0.5 s, effect on
   void LHide() override;
 };
 

@@ -15,17 +15,17 @@ class Text;
 
 class VictoryPanel : public UIPanel {
  public:
-  Ref<Image> victoryhandImg;    // "VictoryHand"
-  Ref<Text> victorytextText;    // "VictoryText"
+  Ref<Image> victoryhandImg;  // "VictoryHand"
+  Ref<Text> victorytextText;  // "VictoryText"
   Ref<Image> homebtnImg;
-  Ref<Button> homebtnBtn;       // "HomeBtn"
+  Ref<Button> homebtnBtn;  // "HomeBtn"
   Ref<Image> skinbtnImg;
-  Ref<Button> skinbtnBtn;       // "SkinBtn"
+  Ref<Button> skinbtnBtn;  // "SkinBtn"
   Ref<Image> nextbtnImg;
-  Ref<Button> nextbtnBtn;       // "NextBtn"
-  Vec3 victoryInitPos;          // the hand's world position as laid out
-  TweenHandle tween;            // the hand's endless bobbing
-  Ref<SceneObject> red;         // editor: marker on the skin button
+  Ref<Button> nextbtnBtn;  // "NextBtn"
+  Vec3 victoryInitPos;     // the hand's world position as laid out
+  TweenHandle tween;       // the hand's endless bobbing
+  Ref<SceneObject> red;    // editor: marker on the skin button
 
   void Awake() override;
   void LShow() override;

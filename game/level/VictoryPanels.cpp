@@ -76,11 +76,13 @@ void VictoryPanel::LShow() {
     Tween::AnchorPos(r, {0, 0}, 0.5f);
     Ref<UiRect> rr(r);
     Tween::LocalRotate(hand, {0, 0, 0}, 0.5f).OnComplete([this, rr] {
-      if (UiRect* x = rr.get()) tween = Tween::AnchorPosY(x, 50, 1).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear);
+      if (UiRect* x = rr.get())
+        tween = Tween::AnchorPosY(x, 50, 1).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear);
     });
   }
   if (Text* t = victorytextText.get())
-    t->SetText(StringClass::Level(GoManager::GetController<LevelController>()->CurrentLevelId(), StringClass::kVictory));
+    t->SetText(StringClass::Level(GoManager::GetController<LevelController>()->CurrentLevelId(),
+                                  StringClass::kVictory));
   AdsController::ShowNative();
 }
 
@@ -104,7 +106,8 @@ void VictoryPanel::OnNextBtnBtnClick() {
 }
 
 namespace {
-const TypeRegistration<VictoryMan> regMan("VictoryMan", [](auto& t) { t.template Base<UIPanel>(); });
+const TypeRegistration<VictoryMan> regMan("VictoryMan",
+                                          [](auto& t) { t.template Base<UIPanel>(); });
 const TypeRegistration<VictoryPanel> reg("VictoryPanel", [](auto& t) {
   t.template Base<UIPanel>().Field("red", &VictoryPanel::red);
 });

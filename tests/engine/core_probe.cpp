@@ -15,7 +15,9 @@ int CountOf(const std::string& entry) {
   return static_cast<int>(std::count(Journal().begin(), Journal().end(), entry));
 }
 
-void Probe::Note(const std::string& step) { Journal().push_back(Object()->Name() + ":" + step); }
+void Probe::Note(const std::string& step) {
+  Journal().push_back(Object()->Name() + ":" + step);
+}
 
 namespace {
 const TypeRegistration<Probe> reg("Probe", [](auto& t) {

@@ -45,10 +45,22 @@ class Probe : public Component {
   void OnDestroy() override { Note("OnDestroy"); }
 
   void _Fire() { Note("_Fire"); }
-  void _Add(int n) { number += n; Note("_Add" + std::to_string(n)); }
-  void _Say(std::string s) { label = s; Note("_Say:" + s); }
-  void _Toggle(bool b) { flag = b; Note(std::string("_Toggle:") + (b ? "1" : "0")); }
-  void _Speed(float f) { speed = f; Note("_Speed"); }
+  void _Add(int n) {
+    number += n;
+    Note("_Add" + std::to_string(n));
+  }
+  void _Say(std::string s) {
+    label = s;
+    Note("_Say:" + s);
+  }
+  void _Toggle(bool b) {
+    flag = b;
+    Note(std::string("_Toggle:") + (b ? "1" : "0"));
+  }
+  void _Speed(float f) {
+    speed = f;
+    Note("_Speed");
+  }
 
  private:
   void Note(const std::string& step);

@@ -79,7 +79,8 @@ TEST_F(Copy, BindingsFollowTheCopy) {
   SceneObject* copy = Scene::Get().Instantiate(*original);
   Journal().clear();
   copy->GetComponent<Probe>()->onFire.Invoke();
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"Child:_Add5", "Outside:_Fire", "Child:OnDisable"}));
+  EXPECT_EQ(Journal(),
+            (std::vector<std::string>{"Child:_Add5", "Outside:_Fire", "Child:OnDisable"}));
   EXPECT_EQ(copy->Find("Child")->GetComponent<Probe>()->number, 5);
   EXPECT_EQ(original->Find("Child")->GetComponent<Probe>()->number, 0);
   EXPECT_FALSE(copy->Find("Child")->ActiveSelf());

@@ -15,7 +15,8 @@ namespace brimble {
 namespace {
 
 TEST(FuzzCorpus, EveryInputLoadsOrFailsCleanly) {
-  const std::filesystem::path dir = std::filesystem::path(BRIMBLE_FIXTURES_DIR) / "../../fuzz/corpus/scene_file";
+  const std::filesystem::path dir =
+      std::filesystem::path(BRIMBLE_FIXTURES_DIR) / "../../fuzz/corpus/scene_file";
   ASSERT_TRUE(std::filesystem::is_directory(dir));
   Log::SetStderr(false);
   int inputs = 0;
@@ -32,11 +33,13 @@ TEST(FuzzCorpus, EveryInputLoadsOrFailsCleanly) {
         Scene::Get().Frame(1 / 60.f);
         Scene::Get().Clear();
       } else {
-        EXPECT_EQ(error.rfind("fuzz.xml:", 0) == 0 || error.find(".xml:") != std::string::npos, true)
+        EXPECT_EQ(error.rfind("fuzz.xml:", 0) == 0 || error.find(".xml:") != std::string::npos,
+                  true)
             << e.path().filename() << ": " << error;
       }
     }
-    EXPECT_LE(detail::LiveEntityCount(), before + 64) << e.path().filename() << " left objects alive";
+    EXPECT_LE(detail::LiveEntityCount(), before + 64)
+        << e.path().filename() << " left objects alive";
     ++inputs;
   }
   Log::SetStderr(true);

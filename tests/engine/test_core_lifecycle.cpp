@@ -49,7 +49,8 @@ TEST_F(Lifecycle, ActiveAtLoadGetsCreationAtLoadAndStartBeforeFirstUpdate) {
 }
 
 TEST_F(Lifecycle, InactiveAtLoadGetsNothingUntilActivated) {
-  Load(R"(<Scene><Object name="Root"><Object name="A" active="false"><Probe/></Object></Object></Scene>)");
+  Load(
+      R"(<Scene><Object name="Root"><Object name="A" active="false"><Probe/></Object></Object></Scene>)");
   Frame();
   EXPECT_EQ(Take(), Steps{});
   SceneObject* a = Scene::Get().Roots()[0]->Find("A");
@@ -69,8 +70,8 @@ TEST_F(Lifecycle, ParentActivationReachesChildrenInTreeOrder) {
             <Object name="C2"><Probe/></Object>
             <Object name="Off" active="false"><Probe/></Object></Object></Scene>)");
   Scene::Get().Roots()[0]->SetActive(true);
-  EXPECT_EQ(Take(), (Steps{"P:Awake", "P:OnEnable", "C1:Awake", "C1:OnEnable", "G:Awake", "G:OnEnable",
-                           "C2:Awake", "C2:OnEnable"}));
+  EXPECT_EQ(Take(), (Steps{"P:Awake", "P:OnEnable", "C1:Awake", "C1:OnEnable", "G:Awake",
+                           "G:OnEnable", "C2:Awake", "C2:OnEnable"}));
 }
 
 struct CopyCase {
@@ -129,7 +130,8 @@ TEST_F(Lifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
 }
 
 TEST_F(Lifecycle, DestroyedMidFrameByAnotherComponent) {
-  Load(R"(<Scene><Object name="A"><Probe/></Object><Object name="B"><Probe/><Object name="Bc"><Probe/></Object></Object></Scene>)");
+  Load(
+      R"(<Scene><Object name="A"><Probe/></Object><Object name="B"><Probe/><Object name="Bc"><Probe/></Object></Object></Scene>)");
   Frame();
   Take();
   SceneObject* b = Scene::Get().Roots()[1].get();
@@ -141,8 +143,8 @@ TEST_F(Lifecycle, DestroyedMidFrameByAnotherComponent) {
     self.onUpdate = nullptr;
   };
   Frame();
-  EXPECT_EQ(Take(), (Steps{"A:Update", "A:LateUpdate", "B:OnDisable", "Bc:OnDisable", "Bc:OnDestroy",
-                           "B:OnDestroy"}));
+  EXPECT_EQ(Take(), (Steps{"A:Update", "A:LateUpdate", "B:OnDisable", "Bc:OnDisable",
+                           "Bc:OnDestroy", "B:OnDestroy"}));
   EXPECT_FALSE(bref) << "a reference to a destroyed object reads as none";
   EXPECT_FALSE(child);
   EXPECT_EQ(Scene::Get().Roots().size(), 1u);
@@ -175,7 +177,8 @@ TEST_F(Lifecycle, LoadRequestedDuringFrameWaitsForItsEnd) {
     Scene::Get().LoadScene(Parse(R"(<Scene><Object name="N"><Probe/></Object></Scene>)"));
   };
   Frame();
-  EXPECT_EQ(Take(), (Steps{"A:Update", "A:LateUpdate", "A:OnDisable", "A:OnDestroy", "N:Awake", "N:OnEnable"}));
+  EXPECT_EQ(Take(), (Steps{"A:Update", "A:LateUpdate", "A:OnDisable", "A:OnDestroy", "N:Awake",
+                           "N:OnEnable"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentKeepsStateButGetsNoSteps) {

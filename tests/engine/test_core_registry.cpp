@@ -20,7 +20,8 @@ TEST(Registry, EveryFieldOfEveryTypeRoundTripsThroughItsTextForm) {
       LoadContext ctx;
       ctx.object = &holder;
       const std::string printed = f->format(c);
-      ASSERT_TRUE(f->parseText(c, printed, ctx)) << t->name << "." << f->name << " = \"" << printed << "\": " << ctx.error;
+      ASSERT_TRUE(f->parseText(c, printed, ctx))
+          << t->name << "." << f->name << " = \"" << printed << "\": " << ctx.error;
       for (auto& d : ctx.deferred) {
         ASSERT_TRUE(d.resolve(ctx)) << t->name << "." << f->name << ": " << ctx.error;
       }
@@ -34,8 +35,10 @@ TEST(Registry, EveryFieldOfEveryTypeRoundTripsThroughItsTextForm) {
 TEST(Registry, BaseFieldsAndMethodsAreFoundThroughDerivedTypes) {
   for (const TypeInfo* t : TypeRegistry::Get().All())
     for (const TypeInfo* b = t->Base(); b; b = b->Base()) {
-      for (const auto& f : b->fields) EXPECT_EQ(t->FindField(f.name) != nullptr, true) << t->name << "." << f.name;
-      for (const auto& m : b->methods) EXPECT_NE(t->FindMethod(m.name), nullptr) << t->name << "." << m.name;
+      for (const auto& f : b->fields)
+        EXPECT_EQ(t->FindField(f.name) != nullptr, true) << t->name << "." << f.name;
+      for (const auto& m : b->methods)
+        EXPECT_NE(t->FindMethod(m.name), nullptr) << t->name << "." << m.name;
       EXPECT_TRUE(t->IsA(*b));
     }
 }

@@ -46,19 +46,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "broken.xml:2: repeated attribute \"number\" on <Probe>"},
         BrokenCase{"DanglingReference", "<Object name=\"A\">\n<Probe other=\"Nowhere\"/></Object>",
                    "broken.xml:2: reference \"Nowhere\" names no object"},
-        BrokenCase{"WrongComponentType", "<Object name=\"A\"><Object name=\"B\"/>\n<Probe peer=\"B\"/></Object>",
+        BrokenCase{"WrongComponentType",
+                   "<Object name=\"A\"><Object name=\"B\"/>\n<Probe peer=\"B\"/></Object>",
                    "broken.xml:2: \"B\" has no component of the field's type"},
         BrokenCase{"UnknownMethod",
-                   "<Object name=\"A\"><Probe>\n<onFire><Call object=\".\" method=\"Probe._Nope\"/></onFire></Probe></Object>",
+                   "<Object name=\"A\"><Probe>\n<onFire><Call object=\".\" "
+                   "method=\"Probe._Nope\"/></onFire></Probe></Object>",
                    "broken.xml:2: field \"onFire\" of Probe: unknown method \"Probe._Nope\""},
-        BrokenCase{"BadConstant",
-                   "<Object name=\"A\"><Probe>\n<onFire><Call object=\".\" method=\"Probe._Add\" arg=\"two\"/></onFire></Probe></Object>",
-                   "broken.xml:2: field \"onFire\" of Probe: bad int argument \"two\" for \"Probe._Add\""},
+        BrokenCase{
+            "BadConstant",
+            "<Object name=\"A\"><Probe>\n<onFire><Call object=\".\" method=\"Probe._Add\" "
+            "arg=\"two\"/></onFire></Probe></Object>",
+            "broken.xml:2: field \"onFire\" of Probe: bad int argument \"two\" for \"Probe._Add\""},
         BrokenCase{"MissingConstant",
-                   "<Object name=\"A\"><Probe>\n<onFire><Call object=\".\" method=\"Probe._Add\"/></onFire></Probe></Object>",
+                   "<Object name=\"A\"><Probe>\n<onFire><Call object=\".\" "
+                   "method=\"Probe._Add\"/></onFire></Probe></Object>",
                    "broken.xml:2: field \"onFire\" of Probe: method \"Probe._Add\" needs an arg"},
         BrokenCase{"BindingTargetLacksType",
-                   "<Object name=\"A\"><Object name=\"B\"/><Probe>\n<onFire><Call object=\"B\" method=\"Probe._Fire\"/></onFire></Probe></Object>",
+                   "<Object name=\"A\"><Object name=\"B\"/><Probe>\n<onFire><Call object=\"B\" "
+                   "method=\"Probe._Fire\"/></onFire></Probe></Object>",
                    "broken.xml:2: \"A/B\" has no Probe for \"Probe._Fire\""},
         BrokenCase{"BadBoolOnObject", "<Object active=\"yes\"/>",
                    "broken.xml:1: bad bool \"yes\" for active"},
@@ -66,13 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "broken.xml:1: unknown attribute \"colour\" on <Object>"},
         BrokenCase{"Malformed", "<Object>\n<Probe>\n</Object>",
                    "broken.xml:3: malformed XML: Start-end tags mismatch"},
-        BrokenCase{"WrongRoot", "<Level/>", "broken.xml:1: the root element must be <Object> or <Scene>, not <Level>"},
+        BrokenCase{"WrongRoot", "<Level/>",
+                   "broken.xml:1: the root element must be <Object> or <Scene>, not <Level>"},
         BrokenCase{"FieldTwice",
-                   "<Object><Probe numbers=\"1\">\n<numbers><Item value=\"2\"/></numbers></Probe></Object>",
+                   "<Object><Probe numbers=\"1\">\n<numbers><Item "
+                   "value=\"2\"/></numbers></Probe></Object>",
                    "broken.xml:2: field \"numbers\" is given twice"},
         BrokenCase{"StrayListItem",
                    "<Object><Probe>\n<numbers><Thing value=\"2\"/></numbers></Probe></Object>",
-                   "broken.xml:2: field \"numbers\" of Probe: unexpected <Thing> in a list (use <Item value=\"...\"/>)"},
+                   "broken.xml:2: field \"numbers\" of Probe: unexpected <Thing> in a list (use "
+                   "<Item value=\"...\"/>)"},
         BrokenCase{"MissingPrefab", "<Object>\n<Use prefab=\"prefabs/NoSuchThing\"/></Object>",
                    "broken.xml:2: no prefab file \"prefabs/NoSuchThing\""},
         BrokenCase{"PrefabOutsideAssets", "<Object>\n<Use prefab=\"../../etc/passwd\"/></Object>",
@@ -84,10 +93,13 @@ class SceneFileGood : public ::testing::Test {
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("brimble-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "prefabs");
-    std::ofstream(dir / "prefabs/Hud.xml") << R"(<Object name="Hud"><Probe label="hud" other="/Title"/>
+    std::ofstream(dir / "prefabs/Hud.xml")
+        << R"(<Object name="Hud"><Probe label="hud" other="/Title"/>
       <Object name="Title"><Probe label="title"/></Object></Object>)";
-    std::ofstream(dir / "prefabs/Loop.xml") << R"(<Object name="L"><Use prefab="prefabs/Loop"/></Object>)";
-    std::ofstream(dir / "prefabs/BadInside.xml") << "<Object name=\"X\">\n\n<Probe number=\"q\"/></Object>";
+    std::ofstream(dir / "prefabs/Loop.xml")
+        << R"(<Object name="L"><Use prefab="prefabs/Loop"/></Object>)";
+    std::ofstream(dir / "prefabs/BadInside.xml")
+        << "<Object name=\"X\">\n\n<Probe number=\"q\"/></Object>";
     Resources::SetRoot(dir);
   }
   void TearDown() override {
@@ -111,26 +123,34 @@ TEST_F(SceneFileGood, UsePlacesAPrefabWithOverridesAndItsOwnRoot) {
   ASSERT_NE(hud, nullptr);
   EXPECT_EQ(hud->LocalPosition(), (Vec3{1, 2, 0}));
   EXPECT_EQ(hud->Find("Title")->GetComponent<Probe>()->label, "changed");
-  EXPECT_EQ(hud->GetComponent<Probe>()->other.get(), hud->Find("Title")) << "\"/\" is the prefab's own root";
+  EXPECT_EQ(hud->GetComponent<Probe>()->other.get(), hud->Find("Title"))
+      << "\"/\" is the prefab's own root";
   EXPECT_EQ(roots[0]->GetComponent<Probe>()->other.get(), hud->Find("Title"));
 }
 
 TEST_F(SceneFileGood, PrefabErrorsNameTheirOwnFileAndWherePlaced) {
   SceneFile::Roots roots;
   std::string error;
-  EXPECT_FALSE(SceneFile::Parse("<Object>\n<Use prefab=\"prefabs/BadInside\"/></Object>", "outer.xml", roots, error));
-  EXPECT_EQ(error, "prefabs/BadInside.xml:3: field \"number\" of Probe: bad number \"q\" (placed at outer.xml:2)");
-  EXPECT_FALSE(SceneFile::Parse("<Object>\n<Use prefab=\"prefabs/Loop\"/></Object>", "outer.xml", roots, error));
+  EXPECT_FALSE(SceneFile::Parse("<Object>\n<Use prefab=\"prefabs/BadInside\"/></Object>",
+                                "outer.xml", roots, error));
+  EXPECT_EQ(error,
+            "prefabs/BadInside.xml:3: field \"number\" of Probe: bad number \"q\" (placed at "
+            "outer.xml:2)");
+  EXPECT_FALSE(SceneFile::Parse("<Object>\n<Use prefab=\"prefabs/Loop\"/></Object>", "outer.xml",
+                                roots, error));
   EXPECT_NE(error.find("places itself"), std::string::npos) << error;
 }
 
 TEST_F(SceneFileGood, PrefabReferencesShareOneTemplate) {
   SceneFile::Roots a, b;
   std::string error;
-  ASSERT_TRUE(SceneFile::Parse(R"(<Object><Probe other="prefab:prefabs/Hud" peer="prefab:prefabs/Hud"/></Object>)",
-                               "a.xml", a, error))
+  ASSERT_TRUE(SceneFile::Parse(
+      R"(<Object><Probe other="prefab:prefabs/Hud" peer="prefab:prefabs/Hud"/></Object>)", "a.xml",
+      a, error))
       << error;
-  ASSERT_TRUE(SceneFile::Parse(R"(<Object><Probe other="prefab:prefabs/Hud"/></Object>)", "b.xml", b, error)) << error;
+  ASSERT_TRUE(SceneFile::Parse(R"(<Object><Probe other="prefab:prefabs/Hud"/></Object>)", "b.xml",
+                               b, error))
+      << error;
   SceneObject* t = a[0]->GetComponent<Probe>()->other.get();
   ASSERT_NE(t, nullptr);
   EXPECT_FALSE(t->IsLive()) << "a template is detached";
@@ -143,9 +163,9 @@ TEST(ResourcesNames, CannotReachOutsideTheirFolder) {
     const char* name;
     bool ok;
   } cases[] = {{"Xml/Brimble2", true}, {"[AudioManager]", true}, {"levels/Level 01", true},
-               {"../secret", false},   {"Xml/../../x", false},  {"/etc/passwd", false},
-               {"Xml//UIXml", false},  {"a\\b", false},         {"", false},
-               {"./Xml", false},       {"Xml/", false},         {"a;rm -rf", false}};
+               {"../secret", false},   {"Xml/../../x", false},   {"/etc/passwd", false},
+               {"Xml//UIXml", false},  {"a\\b", false},          {"", false},
+               {"./Xml", false},       {"Xml/", false},          {"a;rm -rf", false}};
   for (const auto& c : cases) EXPECT_EQ(Resources::IsSafeName(c.name), c.ok) << c.name;
   EXPECT_EQ(Resources::LoadText("../CMakeLists"), nullptr);
   EXPECT_EQ(Resources::LoadPrefab("../scenes/Main"), nullptr);

@@ -75,7 +75,8 @@ TEST_F(Frames, RoutineWaitsGameSecondsAndFrames) {
   std::vector<long long> frames;
   probe->StartRoutine(FrameCounter(&frames));
   Run(3);
-  EXPECT_EQ(frames, (std::vector<long long>{100, 101, 102})) << "runs at once, then one step a frame";
+  EXPECT_EQ(frames, (std::vector<long long>{100, 101, 102}))
+      << "runs at once, then one step a frame";
   EXPECT_EQ(probe->RoutineCount(), 0u);
 }
 
@@ -123,7 +124,7 @@ TEST_F(Frames, NamedMessagesArriveBetweenFrames) {
   Scene::Get().SendMessage("A", "_Say", "hello");
   Scene::Get().SendMessage("A", "_Fire", "ignored");  // a method without argument takes none
   Scene::Get().SendMessage("Nobody", "_Say", "x");
-  Scene::Get().SendMessage("A", "_Add", "3");         // int methods are not message targets
+  Scene::Get().SendMessage("A", "_Add", "3");  // int methods are not message targets
   EXPECT_EQ(probe->label, "") << "nothing is delivered before the next frame";
   Run(1);
   EXPECT_EQ(probe->label, "hello");

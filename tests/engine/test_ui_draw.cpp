@@ -47,16 +47,19 @@ class UiDraw : public ::testing::Test {
 };
 
 struct FillCase {
-  const char* image;            // attributes of a plain white 500 x 500 image (100 x 100 pixels)
-  int x0, y0, x1, y1;           // the box that must be white, screen pixels, y up; all else black
+  const char* image;   // attributes of a plain white 500 x 500 image (100 x 100 pixels)
+  int x0, y0, x1, y1;  // the box that must be white, screen pixels, y up; all else black
 };
 
 TEST_F(UiDraw, FillsColourExactlyTheirPart) {
   // The image covers pixels 58..158 x 142..242.
   const FillCase cases[] = {
-      {"fillAmount=\"0.25\" fillMethod=\"Radial360\" fillOrigin=\"2\"", 108, 192, 158, 242},  // top-right quarter
-      {"fillAmount=\"0.5\" fillMethod=\"Radial360\" fillOrigin=\"3\"", 58, 192, 158, 242},    // from the left over the top
-      {"fillAmount=\"0.25\" fillMethod=\"Radial360\" fillOrigin=\"0\" fillClockwise=\"false\"", 108, 142, 158, 192},
+      {"fillAmount=\"0.25\" fillMethod=\"Radial360\" fillOrigin=\"2\"", 108, 192, 158,
+       242},  // top-right quarter
+      {"fillAmount=\"0.5\" fillMethod=\"Radial360\" fillOrigin=\"3\"", 58, 192, 158,
+       242},  // from the left over the top
+      {"fillAmount=\"0.25\" fillMethod=\"Radial360\" fillOrigin=\"0\" fillClockwise=\"false\"", 108,
+       142, 158, 192},
       {"fillAmount=\"0.5\" fillMethod=\"Horizontal\" fillOrigin=\"0\"", 58, 142, 108, 242},
       {"fillAmount=\"0.3\" fillMethod=\"Horizontal\" fillOrigin=\"1\"", 128, 142, 158, 242},
       {"fillAmount=\"0.25\" fillMethod=\"Vertical\" fillOrigin=\"1\"", 58, 217, 158, 242},
@@ -64,7 +67,8 @@ TEST_F(UiDraw, FillsColourExactlyTheirPart) {
   };
   for (const FillCase& c : cases) {
     SCOPED_TRACE(c.image);
-    Draw(std::string("<Object name=\"Ring\" rect=\"size=500,500\"><Image ") + c.image + "/></Object>");
+    Draw(std::string("<Object name=\"Ring\" rect=\"size=500,500\"><Image ") + c.image +
+         "/></Object>");
     const int area = (c.x1 - c.x0) * (c.y1 - c.y0);
     EXPECT_EQ(CountInBox(c.x0, c.y0, c.x1, c.y1, kWhite), area);
     EXPECT_EQ(CountInBox(0, 0, kW, kH, kWhite), area) << "white outside the expected part";
@@ -74,9 +78,13 @@ TEST_F(UiDraw, FillsColourExactlyTheirPart) {
 }
 
 TEST_F(UiDraw, SpritesAreTintedAndANegativeScaleMirrorsThem) {
-  Draw("<Object name=\"Plain\" rect=\"pos=-250,0 size=400,400\"><Image sprite=\"ui_halves\"/></Object>"
-       "<Object name=\"Mirror\" rect=\"pos=250,0 size=400,400\" scale=\"-1,1,1\"><Image sprite=\"ui_halves\"/></Object>"
-       "<Object name=\"Tint\" rect=\"pos=0,-500 size=400,400\"><Image color=\"1,1,1,0.5\" sprite=\"ui_halves\"/></Object>");
+  Draw(
+      "<Object name=\"Plain\" rect=\"pos=-250,0 size=400,400\"><Image "
+      "sprite=\"ui_halves\"/></Object>"
+      "<Object name=\"Mirror\" rect=\"pos=250,0 size=400,400\" scale=\"-1,1,1\"><Image "
+      "sprite=\"ui_halves\"/></Object>"
+      "<Object name=\"Tint\" rect=\"pos=0,-500 size=400,400\"><Image color=\"1,1,1,0.5\" "
+      "sprite=\"ui_halves\"/></Object>");
   // Plain: centre (58, 192), 80 px wide: red on the left, blue on the right.
   EXPECT_EQ(screen_.Pixel(38, 192), 0xFF0000u);
   EXPECT_EQ(screen_.Pixel(78, 192), 0x0000FFu);
@@ -90,7 +98,9 @@ TEST_F(UiDraw, SpritesAreTintedAndANegativeScaleMirrorsThem) {
 }
 
 TEST_F(UiDraw, ChineseLabelsDrawGlyphsInsideTheirRect) {
-  Draw("<Object name=\"Title\" rect=\"size=1000,300\"><Text text=\"第一关 过关了\" fontSize=\"120\" color=\"1,1,1,1\"/></Object>");
+  Draw(
+      "<Object name=\"Title\" rect=\"size=1000,300\"><Text text=\"第一关 过关了\" fontSize=\"120\" "
+      "color=\"1,1,1,1\"/></Object>");
   // The rect spans pixels 8..208 x 162..222. Glyphs light some pixels there and nothing outside.
   int lit = 0, outside = 0;
   for (int y = 0; y < kH; ++y)
@@ -108,7 +118,9 @@ TEST_F(UiDraw, ChineseLabelsDrawGlyphsInsideTheirRect) {
 
 TEST_F(UiDraw, LongTitlesWrapOrShrinkToStayInTheirRect) {
   // A 48-unit title much wider than its 300-unit box: wrapped onto lines, all inside the box.
-  Draw("<Object name=\"T\" rect=\"size=300,400\"><Text text=\"这是一个非常非常长的标题 A very long title\" fontSize=\"48\" color=\"1,1,1,1\"/></Object>");
+  Draw(
+      "<Object name=\"T\" rect=\"size=300,400\"><Text text=\"这是一个非常非常长的标题 A very long "
+      "title\" fontSize=\"48\" color=\"1,1,1,1\"/></Object>");
   // The box spans pixels 78..138 x 152..232.
   int rowsWithInk = 0, outside = 0;
   for (int y = 0; y < kH; ++y) {
@@ -123,7 +135,9 @@ TEST_F(UiDraw, LongTitlesWrapOrShrinkToStayInTheirRect) {
   EXPECT_EQ(outside, 0);
   EXPECT_GT(rowsWithInk, 20);  // several lines, not one
   // Without wrapping it shrinks to the box's width instead: 600 units are pixels 48..168.
-  Draw("<Object name=\"T\" rect=\"size=600,400\"><Text text=\"A very long single line title\" wrap=\"false\" fontSize=\"96\" color=\"1,1,1,1\"/></Object>");
+  Draw(
+      "<Object name=\"T\" rect=\"size=600,400\"><Text text=\"A very long single line title\" "
+      "wrap=\"false\" fontSize=\"96\" color=\"1,1,1,1\"/></Object>");
   int left = kW, right = 0;
   outside = 0;
   for (int y = 0; y < kH; ++y)
@@ -138,22 +152,23 @@ TEST_F(UiDraw, LongTitlesWrapOrShrinkToStayInTheirRect) {
 }
 
 TEST_F(UiDraw, LaterSiblingsAndHigherCanvasesDrawOnTopAndMasksClip) {
-  LoadUi("<Scene><Object name=\"[Scenes]\"><Object name=\"UI_Camera\"><UiCamera/></Object></Object>"
-         "<Object name=\"Top\"><Canvas sortingOrder=\"5\"/>"
-         "<Object rect=\"pos=0,500 size=200,200\"><Image color=\"#00ff00\"/></Object></Object>"
-         "<Object name=\"[UI]\"><Canvas/>"
-         "<Object rect=\"size=400,400\"><Image color=\"#ff0000\"/></Object>"
-         "<Object rect=\"size=200,200\"><Image color=\"#0000ff\"/></Object>"
-         "<Object rect=\"pos=0,500 size=400,400\"><Image color=\"#ff0000\"/></Object>"
-         "<Object name=\"View\" rect=\"pos=0,-500 size=200,200\"><RectMask/>"
-         "<Object rect=\"size=1000,1000\"><Image/></Object></Object>"
-         "</Object></Scene>",
-         kW, kH);
+  LoadUi(
+      "<Scene><Object name=\"[Scenes]\"><Object name=\"UI_Camera\"><UiCamera/></Object></Object>"
+      "<Object name=\"Top\"><Canvas sortingOrder=\"5\"/>"
+      "<Object rect=\"pos=0,500 size=200,200\"><Image color=\"#00ff00\"/></Object></Object>"
+      "<Object name=\"[UI]\"><Canvas/>"
+      "<Object rect=\"size=400,400\"><Image color=\"#ff0000\"/></Object>"
+      "<Object rect=\"size=200,200\"><Image color=\"#0000ff\"/></Object>"
+      "<Object rect=\"pos=0,500 size=400,400\"><Image color=\"#ff0000\"/></Object>"
+      "<Object name=\"View\" rect=\"pos=0,-500 size=200,200\"><RectMask/>"
+      "<Object rect=\"size=1000,1000\"><Image/></Object></Object>"
+      "</Object></Scene>",
+      kW, kH);
   screen_.Clear();
   screen_.DrawUi();
-  EXPECT_EQ(screen_.Pixel(108, 192), 0x0000FFu);       // the later sibling over the earlier
+  EXPECT_EQ(screen_.Pixel(108, 192), 0x0000FFu);  // the later sibling over the earlier
   EXPECT_EQ(screen_.Pixel(108 + 30, 192), 0xFF0000u);
-  EXPECT_EQ(screen_.Pixel(108, 292), 0x00FF00u);       // the sorted-up canvas over the main one
+  EXPECT_EQ(screen_.Pixel(108, 292), 0x00FF00u);  // the sorted-up canvas over the main one
   // The masked child only shows inside its 40 x 40 pixel view around (108, 92).
   EXPECT_EQ(CountInBox(0, 0, kW, 130, kWhite), 40 * 40);
   EXPECT_EQ(CountInBox(88, 72, 128, 112, kWhite), 40 * 40);
@@ -163,7 +178,8 @@ TEST_F(UiDraw, ManyCopiesOfOneSpriteGoOutInOneBatchAndTextsAreRasterisedOnce) {
   std::string body;
   for (int i = 0; i < 40; ++i)
     body += "<Object rect=\"pos=" + std::to_string(i * 10 - 200) + ",0 size=128,128\" rot=\"" +
-            std::to_string(i * 9) + "\"><Image sprite=\"ui_halves\" color=\"1,0.5,0.5,0.8\"/></Object>";
+            std::to_string(i * 9) +
+            "\"><Image sprite=\"ui_halves\" color=\"1,0.5,0.5,0.8\"/></Object>";
   body += "<Object rect=\"pos=0,400 size=600,100\"><Text text=\"Level 1\"/></Object>";
   Draw(body);
   EXPECT_EQ(UiRenderer::Get().Stats().graphics, 41);

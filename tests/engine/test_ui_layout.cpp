@@ -14,19 +14,21 @@ namespace {
 
 constexpr float kTol = 1e-3f;
 
-#define EXPECT_VEC2(a, bx, by)          \
-  do {                                  \
-    const Vec2 v_ = (a);                \
+#define EXPECT_VEC2(a, bx, by)           \
+  do {                                   \
+    const Vec2 v_ = (a);                 \
     EXPECT_NEAR(v_.x, (bx), kTol) << #a; \
     EXPECT_NEAR(v_.y, (by), kTol) << #a; \
   } while (0)
 
-UiRect* RectOf(const std::string& path) { return Obj(path)->GetComponent<UiRect>(); }
+UiRect* RectOf(const std::string& path) {
+  return Obj(path)->GetComponent<UiRect>();
+}
 
 struct AnchorCase {
-  const char* rect;    // the child's rect attribute
-  Vec2 localWorld;     // expected transform local position, world units
-  Vec2 size;           // expected actual size, UI units
+  const char* rect;  // the child's rect attribute
+  Vec2 localWorld;   // expected transform local position, world units
+  Vec2 size;         // expected actual size, UI units
 };
 
 // Parent: 400 x 200 with its pivot in the middle, so its rect runs from (-200,-100) to (200,100).
@@ -43,8 +45,9 @@ TEST(UiLayout, AnchorsPivotsAndSizesPlaceTheChildAsWorkedOutByHand) {
   };
   for (const AnchorCase& c : cases) {
     SCOPED_TRACE(c.rect);
-    LoadUi(UiSceneXml(std::string("<Object name=\"P\" rect=\"size=400,200\"><Object name=\"C\" rect=\"") +
-                      c.rect + "\"/></Object>"));
+    LoadUi(UiSceneXml(
+        std::string("<Object name=\"P\" rect=\"size=400,200\"><Object name=\"C\" rect=\"") +
+        c.rect + "\"/></Object>"));
     SceneObject* child = Obj("P/C");
     EXPECT_VEC2(child->LocalPosition().xy(), c.localWorld.x, c.localWorld.y);
     EXPECT_VEC2(child->GetComponent<UiRect>()->Size(), c.size.x, c.size.y);
@@ -52,9 +55,9 @@ TEST(UiLayout, AnchorsPivotsAndSizesPlaceTheChildAsWorkedOutByHand) {
 }
 
 TEST(UiLayout, ParentPivotMovesTheAnchorFrameAndRectIsRelativeToThePivot) {
-  LoadUi(UiSceneXml(
-      "<Object name=\"P\" rect=\"size=400,200 pivot=0,0\">"
-      "<Object name=\"C\" rect=\"size=100,50 pivot=0.25,1\"/></Object>"));
+  LoadUi(
+      UiSceneXml("<Object name=\"P\" rect=\"size=400,200 pivot=0,0\">"
+                 "<Object name=\"C\" rect=\"size=100,50 pivot=0.25,1\"/></Object>"));
   // Parent rect runs (0,0)-(400,200): its centre anchor is (200,100).
   EXPECT_VEC2(Obj("P/C")->LocalPosition().xy(), 2.0f, 1.0f);
   const UiRectArea r = RectOf("P/C")->Rect();
@@ -65,9 +68,10 @@ TEST(UiLayout, ParentPivotMovesTheAnchorFrameAndRectIsRelativeToThePivot) {
 }
 
 TEST(UiLayout, AnchoredPositionAndTransformFollowEachOther) {
-  LoadUi(UiSceneXml(
-      "<Object name=\"P\" rect=\"size=400,200\" pos=\"1,0\"><Object name=\"C\" rect=\"anchor=0,1 pivot=0,1\"/></Object>"
-      "<Object name=\"Other\" rect=\"pos=0,300\"/>"));
+  LoadUi(
+      UiSceneXml("<Object name=\"P\" rect=\"size=400,200\" pos=\"1,0\"><Object name=\"C\" "
+                 "rect=\"anchor=0,1 pivot=0,1\"/></Object>"
+                 "<Object name=\"Other\" rect=\"pos=0,300\"/>"));
   UiRect* c = RectOf("P/C");
   SceneObject* co = c->Object();
   c->SetAnchoredPosition({50, -20});
@@ -91,9 +95,10 @@ TEST(UiLayout, AnchoredPositionAndTransformFollowEachOther) {
 }
 
 TEST(UiLayout, ResizingTheParentKeepsEdgeAnchoredChildrenOnTheirEdges) {
-  LoadUi(UiSceneXml("<Object name=\"P\" rect=\"size=400,200\">"
-                    "<Object name=\"TopRight\" rect=\"pos=-10,-10 size=20,20 anchor=1,1 pivot=1,1\"/>"
-                    "<Object name=\"Fill\" rect=\"anchorMin=0,0 anchorMax=1,1\"/></Object>"));
+  LoadUi(
+      UiSceneXml("<Object name=\"P\" rect=\"size=400,200\">"
+                 "<Object name=\"TopRight\" rect=\"pos=-10,-10 size=20,20 anchor=1,1 pivot=1,1\"/>"
+                 "<Object name=\"Fill\" rect=\"anchorMin=0,0 anchorMax=1,1\"/></Object>"));
   RectOf("P")->SetSizeDelta({600, 400});
   Step();
   EXPECT_VEC2(Obj("P/TopRight")->LocalPosition().xy(), 2.9f, 1.9f);
@@ -103,15 +108,14 @@ TEST(UiLayout, ResizingTheParentKeepsEdgeAnchoredChildrenOnTheirEdges) {
 
 struct ScreenCase {
   int w, h;
-  float scale;     // pixels per UI unit
-  Vec2 canvas;     // canvas size, UI units
+  float scale;  // pixels per UI unit
+  Vec2 canvas;  // canvas size, UI units
 };
 
 TEST(UiLayout, CanvasKeepsTheWholeReferenceVisibleAtAnyScreenSize) {
   const ScreenCase cases[] = {
-      {1080, 1920, 1.f, {1080, 1920}},
-      {540, 960, 0.5f, {1080, 1920}},
-      {1080, 2400, 1.f, {1080, 2400}},    // a tall phone: more room above and below
+      {1080, 1920, 1.f, {1080, 1920}},          {540, 960, 0.5f, {1080, 1920}},
+      {1080, 2400, 1.f, {1080, 2400}},         // a tall phone: more room above and below
       {1536, 2048, 1.0666667f, {1440, 1920}},  // a tablet: more room at the sides
       {1920, 1080, 0.5625f, {3413.333f, 1920}},
   };
@@ -195,14 +199,16 @@ TEST(UiLayout, ScreenBoundsMarkersLandOnTheCameraWorldPoints) {
                         {540, 960, {-5.2f, 9.0f}, {4.8f, -7.6f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    LoadUi(UiSceneXml("<Object name=\"Bounds\" rect=\"anchorMin=0,0 anchorMax=1,1\">"
-                      "<Object name=\"LeftTop\" rect=\"size=10,10\"><Image/></Object>"
-                      "<Object name=\"RightBottom\" rect=\"size=10,10\"><Image/></Object></Object>"),
-           c.w, c.h);
+    LoadUi(
+        UiSceneXml("<Object name=\"Bounds\" rect=\"anchorMin=0,0 anchorMax=1,1\">"
+                   "<Object name=\"LeftTop\" rect=\"size=10,10\"><Image/></Object>"
+                   "<Object name=\"RightBottom\" rect=\"size=10,10\"><Image/></Object></Object>"),
+        c.w, c.h);
     const Vec2 lt{10, float(c.h - 30)}, rb{float(c.w - 30), 100};
     RectOf("[UI]/Bounds/LeftTop")->SetAnchoredPosition(UiSpace::ScreenToCanvas(lt));
     RectOf("[UI]/Bounds/RightBottom")->SetAnchoredPosition(UiSpace::ScreenToCanvas(rb));
-    EXPECT_VEC2(Obj("[UI]/Bounds/LeftTop")->WorldPosition().xy(), c.lefttopWorld.x, c.lefttopWorld.y);
+    EXPECT_VEC2(Obj("[UI]/Bounds/LeftTop")->WorldPosition().xy(), c.lefttopWorld.x,
+                c.lefttopWorld.y);
     EXPECT_VEC2(Obj("[UI]/Bounds/RightBottom")->WorldPosition().xy(), c.rightbottomWorld.x,
                 c.rightbottomWorld.y);
     EXPECT_VEC2(UiCamera::Main()->ScreenToWorld(Vec3(lt)).xy(), c.lefttopWorld.x, c.lefttopWorld.y);
@@ -210,8 +216,9 @@ TEST(UiLayout, ScreenBoundsMarkersLandOnTheCameraWorldPoints) {
 }
 
 TEST(UiLayout, ScaleAndRotationComeFromTheTransformAndShapeTheScreenRect) {
-  LoadUi(UiSceneXml("<Object name=\"A\" rect=\"pos=100,0 size=200,100\" scale=\"2\"/>"
-                    "<Object name=\"B\" rect=\"size=200,100\" rot=\"90\"/>"));
+  LoadUi(
+      UiSceneXml("<Object name=\"A\" rect=\"pos=100,0 size=200,100\" scale=\"2\"/>"
+                 "<Object name=\"B\" rect=\"size=200,100\" rot=\"90\"/>"));
   Step();
   UiRectArea a = EventSystem::ScreenRectOf(*Obj("[UI]/A"));
   EXPECT_NEAR(a.x, 540 + 100 - 200, 0.01f);
@@ -226,10 +233,12 @@ TEST(UiLayout, ScaleAndRotationComeFromTheTransformAndShapeTheScreenRect) {
 TEST(UiLayout, RectItemsInSceneFilesAreCheckedWithFileAndLine) {
   SceneFile::Roots roots;
   std::string error;
-  EXPECT_FALSE(SceneFile::Parse("<Scene>\n<Object rect=\"pos=1,x\"/></Scene>", "bad_rect", roots, error));
+  EXPECT_FALSE(
+      SceneFile::Parse("<Scene>\n<Object rect=\"pos=1,x\"/></Scene>", "bad_rect", roots, error));
   EXPECT_NE(error.find("bad_rect:2"), std::string::npos) << error;
   EXPECT_NE(error.find("pos"), std::string::npos) << error;
-  EXPECT_FALSE(SceneFile::Parse("<Scene><Object rect=\"anchor=1\"/></Scene>", "bad_anchor", roots, error));
+  EXPECT_FALSE(
+      SceneFile::Parse("<Scene><Object rect=\"anchor=1\"/></Scene>", "bad_anchor", roots, error));
   EXPECT_NE(error.find("anchor"), std::string::npos) << error;
 }
 

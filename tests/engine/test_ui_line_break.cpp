@@ -31,18 +31,27 @@ TEST_P(LineBreak, BreaksWhereReadersExpect) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LineBreak,
     ::testing::Values(
-        Case{"LatinAtSpaces", "Sharp eyes! You saw what others miss.", 120,
+        Case{"LatinAtSpaces",
+             "Sharp eyes! You saw what others miss.",
+             120,
              {"Sharp eyes!", "You saw what", "others miss."}},
-        Case{"ChineseBetweenCharacters", "别人看不到的你都看到了", 50, {"别人看不到", "的你都看到", "了"}},
-        Case{"CommaNeverStartsALine", "眼光真准！别人看不到的，你都看到了。", 110,
+        Case{"ChineseBetweenCharacters",
+             "别人看不到的你都看到了",
+             50,
+             {"别人看不到", "的你都看到", "了"}},
+        Case{"CommaNeverStartsALine",
+             "眼光真准！别人看不到的，你都看到了。",
+             110,
              {"眼光真准！别人看不到", "的，你都看到了。"}},
-        Case{"ClosingPunctuationStaysWithItsCharacter", "一二三四五，六", 50, {"一二三四", "五，六"}},
+        Case{"ClosingPunctuationStaysWithItsCharacter",
+             "一二三四五，六",
+             50,
+             {"一二三四", "五，六"}},
         Case{"OpeningQuoteStaysWithTheNextCharacter", "一二三四“五”", 50, {"一二三四", "“五”"}},
         Case{"MixedScripts", "点 OK 按钮", 40, {"点 OK", "按钮"}},
         Case{"ExplicitNewlines", "Level\n第一关", 200, {"Level", "第一关"}},
         Case{"OverlongWordBreaksBetweenLetters", "abcdefgh", 30, {"abc", "def", "gh"}},
-        Case{"NoWrap", "one two three", 0, {"one two three"}},
-        Case{"Empty", "", 100, {""}}),
+        Case{"NoWrap", "one two three", 0, {"one two three"}}, Case{"Empty", "", 100, {""}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

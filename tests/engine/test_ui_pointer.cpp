@@ -33,14 +33,18 @@ class PointerLog : public Component,
   void OnPointerClick(const PointerEventData&) override { Note("click"); }
 };
 // The same, and the drags.
-class DragLog : public PointerLog, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class DragLog : public PointerLog,
+                public IBeginDragHandler,
+                public IDragHandler,
+                public IEndDragHandler {
  public:
   void OnBeginDrag(const PointerEventData&) override { Note("begindrag"); }
   void OnDrag(const PointerEventData&) override { Note("drag"); }
   void OnEndDrag(const PointerEventData&) override { Note("enddrag"); }
 };
 const TypeRegistration<PointerLog> reg("TestPointerLog", [](auto&) {});
-const TypeRegistration<DragLog> dragReg("TestDragLog", [](auto& t) { t.template Base<PointerLog>(); });
+const TypeRegistration<DragLog> dragReg("TestDragLog",
+                                        [](auto& t) { t.template Base<PointerLog>(); });
 
 using Strings = std::vector<std::string>;
 
@@ -50,7 +54,8 @@ class UiPointer : public ::testing::Test {
   void TearDown() override { Scene::Get().Clear(); }
 };
 
-// Screen is 1080 x 1920 and the canvas centre is (540, 960): UI point (x, y) is pixel (540+x, 960+y).
+// Screen is 1080 x 1920 and the canvas centre is (540, 960): UI point (x, y) is pixel (540+x,
+// 960+y).
 const char* kOverlap =
     "<Object name=\"A\" rect=\"pos=-100,0 size=300,300\"><Image/><TestPointerLog/></Object>"
     "<Object name=\"B\" rect=\"pos=100,0 size=300,300\"><Image/><TestPointerLog/></Object>"
@@ -79,8 +84,10 @@ TEST_F(UiPointer, ReleaseGoesToThePressedObjectAndElsewhereIsNoClick) {
 
 TEST_F(UiPointer, ElementsWithoutRaycastTargetAndInactiveOnesArePassedThrough) {
   LoadUi(UiSceneXml(std::string(kOverlap) +
-                    "<Object name=\"Glass\" rect=\"size=1080,1920\"><Image raycastTarget=\"false\"/><TestPointerLog/></Object>"
-                    "<Object name=\"Gone\" active=\"false\" rect=\"size=1080,1920\"><Image/><TestPointerLog/></Object>"));
+                    "<Object name=\"Glass\" rect=\"size=1080,1920\"><Image "
+                    "raycastTarget=\"false\"/><TestPointerLog/></Object>"
+                    "<Object name=\"Gone\" active=\"false\" "
+                    "rect=\"size=1080,1920\"><Image/><TestPointerLog/></Object>"));
   Tap({540 + 200, 960});
   EXPECT_EQ(Events(), (Strings{"B:down", "B:up", "B:click"}));
   EXPECT_EQ(EventSystem::RaycastTop({540 + 200, 960}), Obj("[UI]/B"));
@@ -88,19 +95,24 @@ TEST_F(UiPointer, ElementsWithoutRaycastTargetAndInactiveOnesArePassedThrough) {
 }
 
 TEST_F(UiPointer, PressGoesToTheNearestHandlerUpTheParentChain) {
-  LoadUi(UiSceneXml("<Object name=\"Card\" rect=\"size=400,400\"><TestPointerLog/>"
-                    "<Object name=\"Inner\"><Object name=\"Picture\" rect=\"size=100,100\"><Image/></Object></Object>"
-                    "</Object>"));
+  LoadUi(
+      UiSceneXml("<Object name=\"Card\" rect=\"size=400,400\"><TestPointerLog/>"
+                 "<Object name=\"Inner\"><Object name=\"Picture\" "
+                 "rect=\"size=100,100\"><Image/></Object></Object>"
+                 "</Object>"));
   Tap({540, 960});
   EXPECT_EQ(Events(), (Strings{"Card:down", "Card:up", "Card:click"}));
 }
 
 TEST_F(UiPointer, HigherSortingCanvasWinsWhateverItsPlaceInTheTree) {
   // The overlay canvas comes first in the file but sorts above the main one.
-  LoadUi("<Scene><Object name=\"[Scenes]\"><Object name=\"UI_Camera\"><UiCamera/></Object></Object>"
-         "<Object name=\"Overlay\"><Canvas sortingOrder=\"100\"/>"
-         "<Object name=\"Shade\" rect=\"anchorMin=0,0 anchorMax=1,1\"><Image color=\"0,0,0,0.5\"/><TestPointerLog/></Object></Object>"
-         "<Object name=\"[UI]\"><Canvas/>" + std::string(kOverlap) + "</Object></Scene>");
+  LoadUi(
+      "<Scene><Object name=\"[Scenes]\"><Object name=\"UI_Camera\"><UiCamera/></Object></Object>"
+      "<Object name=\"Overlay\"><Canvas sortingOrder=\"100\"/>"
+      "<Object name=\"Shade\" rect=\"anchorMin=0,0 anchorMax=1,1\"><Image "
+      "color=\"0,0,0,0.5\"/><TestPointerLog/></Object></Object>"
+      "<Object name=\"[UI]\"><Canvas/>" +
+      std::string(kOverlap) + "</Object></Scene>");
   Tap({540 + 200, 960});
   EXPECT_EQ(Events(), (Strings{"Shade:down", "Shade:up", "Shade:click"}));
   Obj("Overlay")->SetActive(false);
@@ -113,10 +125,12 @@ TEST_F(UiPointer, ClippedPartsOfAViewportTakeNoHits) {
   LoadUi(UiSceneXml(
       "<Object name=\"Behind\" rect=\"size=1080,1920\"><Image/><TestPointerLog/></Object>"
       "<Object name=\"View\" rect=\"size=400,400\"><RectMask/>"
-      "<Object name=\"Item\" rect=\"pos=0,300 size=300,300\"><Image/><TestPointerLog/></Object></Object>"));
+      "<Object name=\"Item\" rect=\"pos=0,300 "
+      "size=300,300\"><Image/><TestPointerLog/></Object></Object>"));
   Tap({540, 960 + 180});  // inside the view and the item
   Tap({540, 960 + 350});  // on the item's part outside the view: what lies behind gets it
-  EXPECT_EQ(Events(), (Strings{"Item:down", "Item:up", "Item:click", "Behind:down", "Behind:up", "Behind:click"}));
+  EXPECT_EQ(Events(), (Strings{"Item:down", "Item:up", "Item:click", "Behind:down", "Behind:up",
+                               "Behind:click"}));
 }
 
 TEST_F(UiPointer, EachFingerHasItsOwnPressAndRelease) {
@@ -132,7 +146,8 @@ TEST_F(UiPointer, EachFingerHasItsOwnPressAndRelease) {
 }
 
 TEST_F(UiPointer, DragsBeginPastTheThresholdAndEndWithTheRelease) {
-  LoadUi(UiSceneXml("<Object name=\"B\" rect=\"pos=100,0 size=300,300\"><Image/><TestDragLog/></Object>"));
+  LoadUi(UiSceneXml(
+      "<Object name=\"B\" rect=\"pos=100,0 size=300,300\"><Image/><TestDragLog/></Object>"));
   Press({540 + 200, 960});
   MoveTo({540 + 205, 960});  // 5 px: still a tap
   EXPECT_EQ(Events(), (Strings{"B:down"}));
@@ -172,9 +187,10 @@ TEST_F(UiPointer, ButtonClicksOnlyWhileInteractable) {
 }
 
 TEST_F(UiPointer, ButtonsRunTheirSceneBindingsThenCodeListeners) {
-  LoadUi(UiSceneXml("<Object name=\"Go\" rect=\"size=300,120\"><Image/><Button>"
-                    "<onClick><Call object=\"../Flag\" method=\"Object.SetActive\" arg=\"false\"/></onClick>"
-                    "</Button></Object><Object name=\"Flag\"/>"));
+  LoadUi(UiSceneXml(
+      "<Object name=\"Go\" rect=\"size=300,120\"><Image/><Button>"
+      "<onClick><Call object=\"../Flag\" method=\"Object.SetActive\" arg=\"false\"/></onClick>"
+      "</Button></Object><Object name=\"Flag\"/>"));
   bool flagWhenListenerRan = true;
   Obj("[UI]/Go")->GetComponent<Button>()->onClick.AddListener(
       [&] { flagWhenListenerRan = Scene::Get().Find("[UI]/Flag") != nullptr; });
@@ -186,7 +202,8 @@ TEST_F(UiPointer, DraggingAListUnderAButtonCancelsTheButtonsClick) {
   LoadUi(UiSceneXml(
       "<Object name=\"List\" rect=\"size=600,600\"><Image/><ScrollRect content=\"Content\"/>"
       "<Object name=\"Content\" rect=\"size=600,1800 anchor=0.5,1 pivot=0.5,1\">"
-      "<Object name=\"Item\" rect=\"pos=0,-100 size=500,150 anchor=0.5,1\"><Image/><Button/></Object>"
+      "<Object name=\"Item\" rect=\"pos=0,-100 size=500,150 "
+      "anchor=0.5,1\"><Image/><Button/></Object>"
       "</Object></Object>"));
   Button* item = Obj("[UI]/List/Content/Item")->GetComponent<Button>();
   int clicks = 0;
@@ -203,7 +220,9 @@ TEST_F(UiPointer, DraggingAListUnderAButtonCancelsTheButtonsClick) {
 }
 
 TEST_F(UiPointer, ScreenRectOfGivesTheDrawnBoxInPixels) {
-  LoadUi(UiSceneXml("<Object name=\"Box\" rect=\"pos=100,-200 size=300,100 pivot=0,0\"><Image/></Object>"), 540, 960);
+  LoadUi(UiSceneXml(
+             "<Object name=\"Box\" rect=\"pos=100,-200 size=300,100 pivot=0,0\"><Image/></Object>"),
+         540, 960);
   const UiRectArea r = EventSystem::ScreenRectOf(*Obj("[UI]/Box"));
   EXPECT_NEAR(r.x, 270 + 50, 0.01f);
   EXPECT_NEAR(r.y, 480 - 100, 0.01f);

@@ -24,10 +24,14 @@ class UiWidgets : public ::testing::Test {
 
 // A 600-unit view over a 1800-unit list; the view's top edge is at pixel 960 + 300.
 const char* kList =
-    "<Object name=\"List\" rect=\"size=600,600\"><Image/><ScrollRect content=\"Content\" inertia=\"false\"/>"
-    "<Object name=\"Content\" rect=\"size=600,1800 anchor=0.5,1 pivot=0.5,1\"><Image/></Object></Object>";
+    "<Object name=\"List\" rect=\"size=600,600\"><Image/><ScrollRect content=\"Content\" "
+    "inertia=\"false\"/>"
+    "<Object name=\"Content\" rect=\"size=600,1800 anchor=0.5,1 "
+    "pivot=0.5,1\"><Image/></Object></Object>";
 
-float ContentY() { return Obj("[UI]/List/Content")->GetComponent<UiRect>()->AnchoredPosition().y; }
+float ContentY() {
+  return Obj("[UI]/List/Content")->GetComponent<UiRect>()->AnchoredPosition().y;
+}
 
 TEST_F(UiWidgets, ListFollowsTheFingerAndStopsAtBothEnds) {
   LoadUi(UiSceneXml(kList));
@@ -75,8 +79,10 @@ TEST_F(UiWidgets, WheelScrollsTheListUnderThePointerOnly) {
 }
 
 TEST_F(UiWidgets, AFlickGlidesAndSlowsDownWithinTheList) {
-  LoadUi(UiSceneXml("<Object name=\"List\" rect=\"size=600,600\"><Image/><ScrollRect content=\"Content\"/>"
-                    "<Object name=\"Content\" rect=\"size=600,1800 anchor=0.5,1 pivot=0.5,1\"><Image/></Object></Object>"));
+  LoadUi(UiSceneXml(
+      "<Object name=\"List\" rect=\"size=600,600\"><Image/><ScrollRect content=\"Content\"/>"
+      "<Object name=\"Content\" rect=\"size=600,1800 anchor=0.5,1 "
+      "pivot=0.5,1\"><Image/></Object></Object>"));
   Press({540, 900});
   MoveTo({540, 920});
   MoveTo({540, 960});
@@ -95,8 +101,10 @@ TEST_F(UiWidgets, AFlickGlidesAndSlowsDownWithinTheList) {
 }
 
 TEST_F(UiWidgets, ContentShorterThanTheViewStaysAtTheTop) {
-  LoadUi(UiSceneXml("<Object name=\"List\" rect=\"size=600,600\"><Image/><ScrollRect content=\"Content\"/>"
-                    "<Object name=\"Content\" rect=\"size=600,300 anchor=0.5,1 pivot=0.5,1\"><Image/></Object></Object>"));
+  LoadUi(UiSceneXml(
+      "<Object name=\"List\" rect=\"size=600,600\"><Image/><ScrollRect content=\"Content\"/>"
+      "<Object name=\"Content\" rect=\"size=600,300 anchor=0.5,1 "
+      "pivot=0.5,1\"><Image/></Object></Object>"));
   Input::FeedWheel({540, 960}, -3);
   Input::BeginFrame();
   Step();
@@ -145,7 +153,8 @@ TEST_F(UiWidgets, NumberBoxTakesDigitsOnceClickedAndEndsOnReturn) {
   EXPECT_FALSE(box->IsFocused());
   EXPECT_EQ(box->text, "47");
   EXPECT_EQ(Obj("[UI]/Box/Label")->GetComponent<Text>()->text, "47");
-  EXPECT_EQ(changes, (std::vector<std::string>{"42", "4", "47"}));  // one change per frame of typing
+  EXPECT_EQ(changes,
+            (std::vector<std::string>{"42", "4", "47"}));  // one change per frame of typing
   EXPECT_EQ(ends, (std::vector<std::string>{"47"}));
 }
 

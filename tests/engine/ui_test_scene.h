@@ -30,7 +30,8 @@ inline void LoadUi(const std::string& xml, int screenW = 1080, int screenH = 192
 // The usual frame: the camera object and a "[UI]" canvas holding `body`.
 inline std::string UiSceneXml(const std::string& body, const std::string& extraRoots = "") {
   return "<Scene><Object name=\"[Scenes]\"><Object name=\"UI_Camera\"><UiCamera/></Object></Object>"
-         "<Object name=\"[UI]\"><Canvas/>" + body + "</Object>" + extraRoots + "</Scene>";
+         "<Object name=\"[UI]\"><Canvas/>" +
+         body + "</Object>" + extraRoots + "</Scene>";
 }
 
 inline SceneObject* Obj(const std::string& path) {
@@ -39,7 +40,9 @@ inline SceneObject* Obj(const std::string& path) {
   return o;
 }
 
-inline void Step() { Scene::Get().Frame(1.f / 60.f); }
+inline void Step() {
+  Scene::Get().Frame(1.f / 60.f);
+}
 
 // One frame with finger `finger` put down / moved / lifted at a screen point first.
 inline void Press(Vec2 p, int finger = 0) {

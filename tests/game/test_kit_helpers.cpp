@@ -13,9 +13,9 @@ TEST(Kit, BigToStringShortensToFourDigitsAndASuffix) {
     const char* in;
     const char* out;
   };
-  for (const Case c : {Case{"0", "0"}, Case{"1", "1K"}, Case{"12", "12K"}, Case{"999", "999K"}, Case{"1000", "1M"},
-                       Case{"1500", "1.5M"}, Case{"1234567", "1.234B"}, Case{"1050", "1.05M"}, Case{"1005", "1.005M"},
-                       Case{"-1500", "-1.5M"}}) {
+  for (const Case c : {Case{"0", "0"}, Case{"1", "1K"}, Case{"12", "12K"}, Case{"999", "999K"},
+                       Case{"1000", "1M"}, Case{"1500", "1.5M"}, Case{"1234567", "1.234B"},
+                       Case{"1050", "1.05M"}, Case{"1005", "1.005M"}, Case{"-1500", "-1.5M"}}) {
     EXPECT_EQ(ZepKit::BigToString(c.in), c.out) << c.in;
   }
   EXPECT_EQ(ZepKit::BigToString(1234567LL), "1.234B");
@@ -46,7 +46,8 @@ TEST_F(KitLive, TheOneSlotDelayReplacesNeverFiresAtZeroAndCountsOnlyWhileActive)
   std::string fired;
   DelayExtend::Delay(c, 1.f, [&] { fired += "first "; });
   Seconds(0.5f);
-  DelayExtend::Delay(c, 1.f, [&] { fired += "second@" + std::to_string(static_cast<int>(Time::time * 10)); });
+  DelayExtend::Delay(
+      c, 1.f, [&] { fired += "second@" + std::to_string(static_cast<int>(Time::time * 10)); });
   Seconds(2);
   EXPECT_EQ(fired, "second@15") << "only the second runs, one second after its own call";
 
@@ -103,7 +104,8 @@ TEST_F(KitLive, CountingToTheShownNumberDoesNothing) {
 }
 
 TEST_F(KitLive, ThePlayingClipFollowsTheAnimatorsTriggers) {
-  LoadText(R"(<Object name="Box"><Animator clips="Show: scale 0:0 0.3:1;Hide: scale 0:1 0.3:0"/></Object>)");
+  LoadText(
+      R"(<Object name="Box"><Animator clips="Show: scale 0:0 0.3:1;Hide: scale 0:1 0.3:0"/></Object>)");
   auto* anim = Scene::Get().Roots().back()->GetComponent<Animator>();
   EXPECT_EQ(AnimExtend::GetPlayingClip(anim), nullptr) << "no default clip: nothing plays yet";
   anim->SetTrigger("Show");

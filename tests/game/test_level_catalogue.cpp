@@ -25,7 +25,9 @@ class Catalogue : public GameWorld {
     return GoManager::GetController<LevelController>();
   }
   static SettingsStore& Store() { return SettingsStore::Get(); }
-  static LevelBehaviour* Current() { return GoManager::GetController<LevelController>()->currentLevel.get(); }
+  static LevelBehaviour* Current() {
+    return GoManager::GetController<LevelController>()->currentLevel.get();
+  }
   // Completes the running level and waits out the victory sequence.
   static void CompleteAndWait() {
     ASSERT_NE(Current(), nullptr);
@@ -41,8 +43,10 @@ TEST_F(Catalogue, FirstRunStoresOneFreshRecordPerTemplateWithTheFirstLevelOpen) 
       R"({"unlock":true,"id":0,"number":1,"hints":[{"unlock":false,"keycount":1,"levelid":0,"index":0},)"
       R"({"unlock":false,"keycount":1,"levelid":0,"index":1}]})";
   EXPECT_EQ(json.rfind("[" + first + ",", 0), 0u) << json;
-  EXPECT_NE(json.find(R"({"unlock":false,"id":4,"number":5,"hints":[{"unlock":false,"keycount":1,"levelid":4,"index":0},)"),
-            std::string::npos)
+  EXPECT_NE(
+      json.find(
+          R"({"unlock":false,"id":4,"number":5,"hints":[{"unlock":false,"keycount":1,"levelid":4,"index":0},)"),
+      std::string::npos)
       << json;
   std::vector<LevelClass> back;
   std::string why;
@@ -53,7 +57,8 @@ TEST_F(Catalogue, FirstRunStoresOneFreshRecordPerTemplateWithTheFirstLevelOpen) 
 }
 
 TEST_F(Catalogue, AnUpdateWithMoreTemplatesAppendsFreshRecordsAndKeepsBoughtHints) {
-  std::vector<LevelClass> old{LevelClass::Fresh(0, 1), LevelClass::Fresh(1, 2), LevelClass::Fresh(2, 3)};
+  std::vector<LevelClass> old{LevelClass::Fresh(0, 1), LevelClass::Fresh(1, 2),
+                              LevelClass::Fresh(2, 3)};
   old[1].hints[0].unlock = true;
   old[2].hints[1].keycount = 3;  // a price set by an older version stays
   Store().SetString(KeyStr::LevelDataJsonKey, LevelListToJson(old));
@@ -76,7 +81,8 @@ TEST_F(Catalogue, AnUpdateWithMoreTemplatesAppendsFreshRecordsAndKeepsBoughtHint
 }
 
 TEST_F(Catalogue, AnUnreadableStoredListIsKeptUnderTheBackupKeyAndRebuilt) {
-  for (const char* damaged : {"[{\"id\":0,", "{\"id\":0}", R"([{"unlock":true,"id":"0","number":1,"hints":[]}])"}) {
+  for (const char* damaged :
+       {"[{\"id\":0,", "{\"id\":0}", R"([{"unlock":true,"id":"0","number":1,"hints":[]}])"}) {
     SCOPED_TRACE(damaged);
     Scene::Get().Clear();
     Store().DeleteAll();
@@ -94,10 +100,10 @@ TEST_F(Catalogue, AnUnreadableStoredListIsKeptUnderTheBackupKeyAndRebuilt) {
 
 TEST_F(Catalogue, UnlockingFollowsThePlayedPositionAndNeverLowersTheHighestLevel) {
   struct Case {
-    int open;          // stored "levelNumber"
-    int play;          // position played and completed
-    int levelNumber;   // afterwards
-    int quick;         // "QuickLevelIndex" afterwards
+    int open;         // stored "levelNumber"
+    int play;         // position played and completed
+    int levelNumber;  // afterwards
+    int quick;        // "QuickLevelIndex" afterwards
   };
   for (const Case c : {Case{1, 0, 2, 1}, Case{5, 1, 5, 2}, Case{5, 4, 5, 4}}) {
     SCOPED_TRACE(c.play);
@@ -114,7 +120,8 @@ TEST_F(Catalogue, UnlockingFollowsThePlayedPositionAndNeverLowersTheHighestLevel
     EXPECT_EQ(Store().GetInt("QuickLevelIndex", 0), c.quick);
     EXPECT_NE(Find("[UI]/VictoryPanel"), nullptr);
     if (c.play == 4) {
-      EXPECT_EQ(Store().GetString(KeyStr::LevelDataJsonKey), before) << "the last level saves nothing";
+      EXPECT_EQ(Store().GetString(KeyStr::LevelDataJsonKey), before)
+          << "the last level saves nothing";
     }
   }
 }
@@ -138,7 +145,8 @@ TEST_F(Catalogue, TheRewardLevelComesEveryThirdOrFifthTransitionAndOnlyWithAVide
     bool video;
     int rewardAt;  // transition that shows the reward level, 0 for none within four
   };
-  for (const Case c : {Case{0, true, 3}, Case{1, true, 3}, Case{2, true, 5}, Case{7, true, 5}, Case{0, false, 0}}) {
+  for (const Case c : {Case{0, true, 3}, Case{1, true, 3}, Case{2, true, 5}, Case{7, true, 5},
+                       Case{0, false, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.keys << " keys, video " << c.video);
     Scene::Get().Clear();
     Store().DeleteAll();
@@ -160,7 +168,8 @@ TEST_F(Catalogue, TheRewardLevelComesEveryThirdOrFifthTransitionAndOnlyWithAVide
       EXPECT_EQ(Store().GetInt("VideoOffset", -1), 0);
       EXPECT_EQ(TextOf("LR/Title"), "Bonus");
     } else {
-      EXPECT_EQ(Store().GetInt("VideoOffset", -1), 5) << "it keeps growing while no video can be shown";
+      EXPECT_EQ(Store().GetInt("VideoOffset", -1), 5)
+          << "it keeps growing while no video can be shown";
     }
   }
 }
@@ -256,7 +265,8 @@ TEST_F(Catalogue, FewerLevelTextsThanTemplatesStopsTheStartNamingBothCounts) {
         levelBehaviourList="prefab:levels/L0;prefab:levels/L1;prefab:levels/L2"/></Object>
     </Object></Object></Scene>)");
   Frames(1);
-  EXPECT_NE(GameEntryBase::StartError().find("list 2 levels but there are 3 level templates"), std::string::npos)
+  EXPECT_NE(GameEntryBase::StartError().find("list 2 levels but there are 3 level templates"),
+            std::string::npos)
       << GameEntryBase::StartError();
   EXPECT_FALSE(SettingsStore::Get().HasKey(KeyStr::LevelDataJsonKey));
 }

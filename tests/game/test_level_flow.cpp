@@ -66,7 +66,8 @@ TEST_F(ShippedGame, QuickStartSolveVictoryNextAndRestartInBothLanguages) {
     Scene::Get().Clear();
     Start(c.language);
     Tap("StartPanel/LevelBtn");
-    auto* select = GoManager::GetController<LevelController>() ? Find("[UI]/LevelSelectPanel") : nullptr;
+    auto* select =
+        GoManager::GetController<LevelController>() ? Find("[UI]/LevelSelectPanel") : nullptr;
     ASSERT_NE(select, nullptr);
     Button* b1 = Find("ScrollContent/Level1")->GetComponent<Button>();
     Button* b2 = Find("ScrollContent/Level2")->GetComponent<Button>();

@@ -23,8 +23,8 @@ TEST_F(Strings, ChineseCodesGiveChineseTextsAndEveryOtherLanguageEnglish) {
     int language;
     const char* title;
   };
-  for (const Case c : {Case{6, "三"}, Case{40, "三"}, Case{41, "三"}, Case{10, "Three"}, Case{22, "Three"},
-                       Case{42, "Three"}}) {
+  for (const Case c : {Case{6, "三"}, Case{40, "三"}, Case{41, "三"}, Case{10, "Three"},
+                       Case{22, "Three"}, Case{42, "Three"}}) {
     SCOPED_TRACE(c.language);
     ResetGameState(c.language);
     std::string err;
@@ -43,7 +43,8 @@ TEST_F(Strings, TheLanguageIsReadFromTheDeviceOnceAndCached) {
 }
 
 TEST_F(Strings, LanguageActiveShowsItsObjectOnlyForItsExactLanguage) {
-  for (const auto& [language, shown] : {std::pair{10, true}, std::pair{6, false}, std::pair{40, false}}) {
+  for (const auto& [language, shown] :
+       {std::pair{10, true}, std::pair{6, false}, std::pair{40, false}}) {
     SCOPED_TRACE(language);
     ResetGameState(language);
     LoadText(R"(<Object name="Sign"><LanguageActive/></Object>)");
@@ -63,12 +64,18 @@ TEST_F(Strings, ABrokenLevelTextResourceStopsTheStartNamingTheFileAndLine) {
   const Case cases[] = {
       {"malformed", "<Strings>\n  <Level id=\"0\" number=\"1\">\n  </Leve>\n</Strings>\n",
        "Resources/Xml/Brimble2.xml:3: malformed XML"},
-      {"bad number", "<Strings>\n  <Level id=\"0\" number=\"1\"/>\n  <Level id=\"x\" number=\"2\"/>\n</Strings>\n",
+      {"bad number",
+       "<Strings>\n  <Level id=\"0\" number=\"1\"/>\n  <Level id=\"x\" "
+       "number=\"2\"/>\n</Strings>\n",
        "Resources/Xml/Brimble2.xml:3: <Level> \"id\""},
-      {"absent number", "<Strings>\n  <Level id=\"0\"/>\n</Strings>\n", "Resources/Xml/Brimble2.xml:2: <Level> \"number\""},
-      {"repeated id", "<Strings>\n<Level id=\"0\" number=\"1\"/>\n<Level id=\"0\" number=\"2\"/>\n</Strings>\n",
+      {"absent number", "<Strings>\n  <Level id=\"0\"/>\n</Strings>\n",
+       "Resources/Xml/Brimble2.xml:2: <Level> \"number\""},
+      {"repeated id",
+       "<Strings>\n<Level id=\"0\" number=\"1\"/>\n<Level id=\"0\" number=\"2\"/>\n</Strings>\n",
        "Resources/Xml/Brimble2.xml:3: repeated level id 0"},
-      {"repeated text", "<Strings>\n<Level id=\"0\" number=\"1\">\n<T id=\"1\"/>\n<T id=\"1\"/>\n</Level>\n</Strings>\n",
+      {"repeated text",
+       "<Strings>\n<Level id=\"0\" number=\"1\">\n<T id=\"1\"/>\n<T "
+       "id=\"1\"/>\n</Level>\n</Strings>\n",
        "Resources/Xml/Brimble2.xml:4: repeated text id 1"},
       {"missing", nullptr, "Resources/Xml/Brimble2.xml: no such resource"},
   };
@@ -77,14 +84,16 @@ TEST_F(Strings, ABrokenLevelTextResourceStopsTheStartNamingTheFileAndLine) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Resources/Xml");
-    std::filesystem::copy(BRIMBLE_FIXTURES_DIR "/spine/Resources/Xml/UIXml.xml", root / "Resources/Xml/UIXml.xml");
+    std::filesystem::copy(BRIMBLE_FIXTURES_DIR "/spine/Resources/Xml/UIXml.xml",
+                          root / "Resources/Xml/UIXml.xml");
     if (c.xml) std::ofstream(root / "Resources/Xml/Brimble2.xml") << c.xml;
     Resources::SetRoot(root);
     Scene::Get().Clear();
     ResetGameState();
     StringClass::uiDict = {{7, "kept"}};
     LoadText(R"(<Scene><Object name="Main"><GameEntry/><Object name="Child"/></Object></Scene>)");
-    EXPECT_NE(GameEntryBase::StartError().find(c.expected), std::string::npos) << GameEntryBase::StartError();
+    EXPECT_NE(GameEntryBase::StartError().find(c.expected), std::string::npos)
+        << GameEntryBase::StartError();
     EXPECT_EQ(Find("Main"), nullptr) << "nothing of the scene goes on";
     EXPECT_EQ(StringClass::uiDict[7], "kept") << "a failed load replaces no table";
   }

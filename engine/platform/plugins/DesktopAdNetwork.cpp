@@ -79,8 +79,12 @@ bool AdReady(float readyIn) {
   }
   return false;
 }
-bool VideoReady() { return AdReady(state.videoReadyIn); }
-bool InterReady() { return AdReady(state.interReadyIn); }
+bool VideoReady() {
+  return AdReady(state.videoReadyIn);
+}
+bool InterReady() {
+  return AdReady(state.interReadyIn);
+}
 
 void CloseOverlay() {
   // A network loads the next ad once the shown one is gone.
