@@ -176,16 +176,16 @@ fx "$work/click.wav" "$out/click.wav" -4 lowpass 5000
 # success: C5 E5 G5 rising, then a C major chord with sparkles
 sparts=()
 i=0
-for spec in "0.00:C5:0.5" "0.10:E5:0.5" "0.20:G5:0.5" "0.32:C6:0.9" "0.32:E5:0.9" "0.32:G5:0.9"; do
-  IFS=: read -r at pitch len <<<"$spec"
+for note in "0.00:C5:0.5" "0.10:E5:0.5" "0.20:G5:0.5" "0.32:C6:0.9" "0.32:E5:0.9" "0.32:G5:0.9"; do
+  IFS=: read -r at pitch len <<<"$note"
   gen "$work/s$i.wav" synth "$len" pluck "$pitch" vol 0.5 fade q 0.003 "$len" 0.4 pad "$at"
   sparts+=(-v 0.3 "$work/s$i.wav"); i=$((i + 1))
   gen "$work/s$i.wav" synth "$len" sine "$(octave_up "$pitch")" vol 0.12 \
     fade q 0.005 "$len" 0.4 pad "$at"
   sparts+=(-v 0.3 "$work/s$i.wav"); i=$((i + 1))
 done
-for spec in "0.45:E7" "0.55:G7" "0.65:C8"; do
-  IFS=: read -r at pitch <<<"$spec"
+for note in "0.45:E7" "0.55:G7" "0.65:C8"; do
+  IFS=: read -r at pitch <<<"$note"
   gen "$work/s$i.wav" synth 0.35 sine "$pitch" vol 0.08 fade q 0.002 0.35 0.3 pad "$at"
   sparts+=(-v 0.3 "$work/s$i.wav"); i=$((i + 1))
 done
@@ -210,8 +210,8 @@ fx "$work/wrong.wav" "$out/wrong.wav" -8 tremolo 22 35
 # whoosh: pink noise through band-passes that rise and fall, overlapped and faded
 wparts=()
 i=0
-for spec in "0.00:300" "0.05:500" "0.10:800" "0.15:1200" "0.20:1700" "0.25:1300" "0.30:900"; do
-  IFS=: read -r at hz <<<"$spec"
+for note in "0.00:300" "0.05:500" "0.10:800" "0.15:1200" "0.20:1700" "0.25:1300" "0.30:900"; do
+  IFS=: read -r at hz <<<"$note"
   gen "$work/h$i.wav" synth 0.16 pinknoise vol 0.6 bandpass "$hz" 1.2q fade h 0.07 0.16 0.08 \
     pad "$at"
   wparts+=(-v 0.5 "$work/h$i.wav"); i=$((i + 1))

@@ -108,20 +108,20 @@ bool OggLength(const std::string& d, float& out, std::string& why) {
 }
 
 bool WavLength(const std::string& file, float& out, std::string& why) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
+  if (!SDL_LoadWAV(file.c_str(), &wavFormat, &buf, &len)) {
     why = SDL_GetError();
     return false;
   }
   SDL_FreeWAV(buf);
-  const double frameBytes = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8.0);
-  if (spec.freq <= 0 || frameBytes <= 0) {
+  const double frameBytes = wavFormat.channels * (SDL_AUDIO_BITSIZE(wavFormat.format) / 8.0);
+  if (wavFormat.freq <= 0 || frameBytes <= 0) {
     why = "bad format";
     return false;
   }
-  out = static_cast<float>(len / frameBytes / spec.freq);
+  out = static_cast<float>(len / frameBytes / wavFormat.freq);
   return true;
 }
 
