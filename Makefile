@@ -22,6 +22,11 @@ test:
 	@$(MAKE) --no-print-directory build PRESET=$(PRESET) WERROR=ON
 	@ctest --preset $(PRESET)
 
+# The headless tour: plays every level through its solution script.
+tour: deps
+	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS) --target brimble
+	@SDL_AUDIODRIVER=dummy build/release/app/brimble --tour
+
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
