@@ -182,22 +182,27 @@ TEST_F(CliTest, AGameThatCannotStartExitsWith1NamingTheResource) {
   const fs::path assets = dir_ / "assets";
   fs::copy(fs::path(BRIMBLE_FIXTURES_DIR) / "../../assets", assets, fs::copy_options::recursive);
   std::ofstream(assets / "Resources/Xml/Brimble2.xml", std::ios::trunc)
-      << "<Strings>\n  <Level id=\"0\" number=\"1\">\n    <Text id=\"0\" text_cn=\"x\"\n</Strings>\n";
+      << "<Strings>\n  <Level id=\"0\" number=\"1\">\n    <Text id=\"0\" "
+         "text_cn=\"x\"\n</Strings>\n";
   const fs::path script = Write("wait.txt", "wait 1\n");
   const std::string env = "BRIMBLE_ASSETS='" + assets.string() + "' ";
   struct Mode {
     const char* name;
     std::string args;
   } modes[] = {
-      {"script", "--headless --data-dir '" + (dir_ / "d1").string() + "' --script '" + script.string() + "'"},
+      {"script",
+       "--headless --data-dir '" + (dir_ / "d1").string() + "' --script '" + script.string() + "'"},
       {"tour", "--tour --data-dir '" + (dir_ / "d2").string() + "'"},
       {"headless play", "--headless --data-dir '" + (dir_ / "d3").string() + "'"},
   };
   for (const auto& m : modes) {
     const Outcome o = Run(m.args, env);
     EXPECT_EQ(o.code, 1) << m.name << "\n" << o.err;
-    EXPECT_NE(o.err.find("brimble: the game cannot start: "), std::string::npos) << m.name << "\n" << o.err;
-    EXPECT_NE(o.err.find("Brimble2.xml:4"), std::string::npos) << m.name << " names the resource and line\n" << o.err;
+    EXPECT_NE(o.err.find("brimble: the game cannot start: "), std::string::npos) << m.name << "\n"
+                                                                                 << o.err;
+    EXPECT_NE(o.err.find("Brimble2.xml:4"), std::string::npos)
+        << m.name << " names the resource and line\n"
+        << o.err;
   }
 }
 

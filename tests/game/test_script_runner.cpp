@@ -255,7 +255,7 @@ TEST_F(ScriptRunnerTest, ExpectationsReportFileLineExpectedAndFound) {
           "expect text Label == Hello 7\n"
           "expect text Box == Hello 7\n"
           "expect log LevelCompleted\n"
-      "expect visible Twin\n"
+          "expect visible Twin\n"
           "expect setting coin == 4\n"
           "expect setting nothing == 0\n"
           "expect hidden Pad\n"
