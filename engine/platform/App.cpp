@@ -313,22 +313,24 @@ bool PrepareOverlayText(int screenW) {
   if (!a.ttf) return false;
   const int size = std::clamp(screenW / 28, 11, 40);
   const int key = size * 2 + (ChineseText() ? 1 : 0);
-  if (a.textKey == key && a.helpText) return true;
-  FreeOverlayTextures();
-  if (!a.font || a.fontSize != size) {
-    if (a.font) TTF_CloseFont(a.font);
-    a.font = TTF_OpenFont(UiFontPath().c_str(), size);
-    a.fontSize = size;
-    if (!a.font) {
-      Log::Warn("App", std::string("help overlay font: ") + TTF_GetError());
-      return false;
-    }
-  }
   const HelpText& text = ChineseText() ? kHelpChinese : kHelpEnglish;
-  a.helpText = RenderHelp(text, screenW * 80 / 100, a.helpW, a.helpH);
-  a.hintText = ToTexture(TextSurface(text.hint, kWhite, screenW * 84 / 100), a.hintW, a.hintH);
-  a.textKey = key;
-  return a.helpText != nullptr;
+  if (a.textKey != key) {
+    FreeOverlayTextures();
+    if (!a.font || a.fontSize != size) {
+      if (a.font) TTF_CloseFont(a.font);
+      a.font = TTF_OpenFont(UiFontPath().c_str(), size);
+      a.fontSize = size;
+      if (!a.font) {
+        Log::Warn("App", std::string("help overlay font: ") + TTF_GetError());
+        return false;
+      }
+    }
+    a.hintText = ToTexture(TextSurface(text.hint, kWhite, screenW * 84 / 100), a.hintW, a.hintH);
+    a.textKey = key;
+  }
+  // The key sheet is a dozen labels: made when first asked for, not on the first frame.
+  if (a.help && !a.helpText) a.helpText = RenderHelp(text, screenW * 80 / 100, a.helpW, a.helpH);
+  return a.help ? a.helpText != nullptr : a.hintText != nullptr;
 }
 
 void FillRect(SDL_Renderer* r, int x, int y, int w, int h, SDL_Color c) {
