@@ -29,10 +29,9 @@ Vec2 ZepKit::ScreenToUgui(Vec3 screenpos) {
   const int w = Device::ScreenWidth(), h = Device::ScreenHeight();
   const Vec2 ui = UISize();
   // The halves are whole pixel counts, as the screen reports them.
-  return {(screenpos.x - static_cast<float>(w / 2)) / static_cast<float>(w) *
-              ui.x,  // NOLINT(bugprone-integer-division)
-          (screenpos.y - static_cast<float>(h / 2)) / static_cast<float>(h) *
-              ui.y};  // NOLINT(bugprone-integer-division)
+  const int halfW = w / 2, halfH = h / 2;
+  return {(screenpos.x - static_cast<float>(halfW)) / static_cast<float>(w) * ui.x,
+          (screenpos.y - static_cast<float>(halfH)) / static_cast<float>(h) * ui.y};
 }
 
 Vec2 ZepKit::WorldToUgui(Vec3 position) {
