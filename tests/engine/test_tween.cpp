@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "tests/engine/tween_reset.h"
 
 namespace brimble {
 namespace {
@@ -107,13 +108,7 @@ class TweenTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() {
-    Tween::KillAll();
-    Scene::Get().Clear();
-    Time::Reset();
-    Scene::Get().Frame(0);  // recycles what was killed
-    Time::Reset();
-  }
+  static void Reset() { test::ResetTweens(); }
   static void Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) Scene::Get().Frame(dt);
   }

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "tests/engine/tween_reset.h"
 
 namespace brimble {
 namespace {
@@ -16,13 +17,7 @@ class TweenUiTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() {
-    Tween::KillAll();
-    Scene::Get().Clear();
-    Time::Reset();
-    Scene::Get().Frame(0);
-    Time::Reset();
-  }
+  static void Reset() { test::ResetTweens(); }
   static void Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) Scene::Get().Frame(dt);
   }

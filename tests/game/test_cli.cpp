@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/read_all.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,12 +23,7 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using brimble::test::ReadAll;
 
 class CliTest : public ::testing::Test {
  protected:

@@ -20,6 +20,7 @@
 #include "game/framework/GoManager.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/level/LevelController.h"
+#include "tests/read_all.h"
 
 namespace fs = std::filesystem;
 
@@ -158,12 +159,7 @@ class LevelCommandLongList : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  static std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string ReadAll(const fs::path& p) { return brimble::test::ReadAll(p); }
 
   // Runs `level N`; returns the runner's report.
   std::string Level(int n) {

@@ -9,16 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/read_all.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using brimble::test::ReadAll;
 
 TEST(AutomationDocs, EveryListedNameIsAnObjectOfTheGame) {
   const fs::path assets = BRIMBLE_ASSETS_DIR;

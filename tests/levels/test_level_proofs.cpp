@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/files/SettingsStore.h"
+#include "tests/read_all.h"
 
 namespace fs = std::filesystem;
 
@@ -44,12 +45,7 @@ std::vector<LevelFile> DiscoverLevels() {
   return out;
 }
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using brimble::test::ReadAll;
 
 struct Proof {
   LevelFile level;

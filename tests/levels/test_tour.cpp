@@ -12,16 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/read_all.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using brimble::test::ReadAll;
 
 TEST(Tour, PlaysEveryLevelInOrderAndEndsAtTheSelection) {
   const fs::path dir =
