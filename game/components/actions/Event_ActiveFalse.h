@@ -1,0 +1,12 @@
+// Event_ActiveFalse: switches its object off; everything on it stops, pending delays included.
+#pragma once
+#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+
+namespace brimble {
+
+class Event_ActiveFalse : public ObjectBaseBehaviour {
+ public:
+  void _ActiveFalse();  // deactivates its object
+};
+
+}  // namespace brimble

@@ -1,0 +1,13 @@
+// Event_ActiveTrue: switches its object on (bound from elsewhere, as an inactive object runs
+// nothing of its own).
+#pragma once
+#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+
+namespace brimble {
+
+class Event_ActiveTrue : public ObjectBaseBehaviour {
+ public:
+  void _ActiveTrue();  // activates its object
+};
+
+}  // namespace brimble

@@ -1,0 +1,16 @@
+// Event_ChangeEuler: turns its object to (0, 0, euler) degrees, at once or by a tween that takes
+// each axis the shortest way.
+#pragma once
+#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+
+namespace brimble {
+
+class Event_ChangeEuler : public ObjectBaseBehaviour {
+ public:
+  bool tween = true;      // animate instead of setting at once
+  float duration = 0.3f;  // seconds of the tween
+
+  void _ChangeEuler(float euler);  // degrees about z; x and y are reset to 0
+};
+
+}  // namespace brimble

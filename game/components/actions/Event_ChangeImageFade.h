@@ -1,0 +1,9 @@
+// Event_ChangeImageFade: kept so that level objects carrying it still load; it does nothing.
+#pragma once
+#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+
+namespace brimble {
+
+class Event_ChangeImageFade : public ObjectBaseBehaviour {};
+
+}  // namespace brimble

@@ -1,0 +1,19 @@
+// Event_ChangeScale: sets or tweens its object's uniform local scale; only the tween reports
+// its end.
+#pragma once
+#include "engine/core/EventList.h"
+#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+
+namespace brimble {
+
+class Event_ChangeScale : public ObjectBaseBehaviour {
+ public:
+  float scale = 0;             // uniform target scale
+  bool tween = false;          // animate instead of setting at once
+  float tweenduration = 0.3f;  // seconds
+  EventList scaleFinishEvent;  // the scale tween completed (never for an instant change)
+
+  void _ChangeScale();
+};
+
+}  // namespace brimble

@@ -1,0 +1,17 @@
+// Event_DelayEventFloat: invokes its list some seconds later through its object's one-slot delay: a
+// second call before the first fired replaces it, 0 s or less never fires, and the wait only runs
+// while the object is active.
+#pragma once
+#include "engine/core/EventList.h"
+#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+
+namespace brimble {
+
+class Event_DelayEventFloat : public ObjectBaseBehaviour {
+ public:
+  EventList delayEventFloat;  // invoked after the delay
+
+  void _DelayInvoke(float delaytime);  // seconds of game time
+};
+
+}  // namespace brimble

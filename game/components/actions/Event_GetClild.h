@@ -1,0 +1,19 @@
+// Event_GetClild: adopts another object as a child of its object, keeping where it stands.
+#pragma once
+#include "engine/core/Handle.h"
+#include "game/components/actions/MissingPart.h"
+#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+
+namespace brimble {
+
+class Event_GetClild : public ObjectBaseBehaviour {
+ public:
+  Ref<SceneObject> child;  // object to adopt
+
+  void _GetChild();  // keeps child's world placement
+
+ private:
+  MissingPart missing_;
+};
+
+}  // namespace brimble

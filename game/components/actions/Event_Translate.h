@@ -1,0 +1,23 @@
+// Event_Translate: slides its UI object at a constant velocity while `move` is set.
+#pragma once
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+
+namespace brimble {
+
+class UiRect;
+
+class Event_Translate : public ObjectBaseBehaviour {
+ public:
+  Ref<UiRect> rect;   // its object's UI rectangle, taken on creation
+  Vec2 vel;           // UI units per second
+  bool move = false;  // moving
+
+  void Awake() override;
+  void Update() override;
+  void _Move();
+  void _Stop();
+};
+
+}  // namespace brimble
