@@ -1,0 +1,35 @@
+// ShopItemClass: one skin of the shop and the player's progress on it (keys still to pay, videos
+// still to watch), persisted as a whole list under "ShopJsonKey".
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "game/economy/ShopItemState.h"
+
+namespace brimble {
+
+class ShopItemClass {
+ public:
+  int id = 0;           // index of the skin's pictures in ShopManager's sprite lists
+  int price = 0;        // keys still to pay; 0 once paid or free
+  int unLockLevel = 0;  // the level number from which the item is offered
+  int videoCount = 0;   // rewarded videos still to watch; 0 once done or none needed
+
+  bool operator==(const ShopItemClass&) const = default;
+
+  // The first lock that still applies: level, then videos, then price; else equipped or owned.
+  ShopItemState State() const;
+  const Sprite& ItemSprite() const;  // ShopManager::Instance's main picture for id
+  void VideoComplete();              // one video watched: the last one equips the skin
+  void PriceClear();                 // pays the price (spends keys) and equips the skin
+  void Equiped();                    // equips the skin (saves and tells the backgrounds)
+};
+
+// The stored list: a compact JSON array of {"id","price","unLockLevel","videoCount"}.
+std::string ShopListToJson(const std::vector<ShopItemClass>& items);
+// Reads members by name. False with `error` saying what is wrong on anything else.
+bool ShopListFromJson(std::string_view text, std::vector<ShopItemClass>& out, std::string& error);
+
+}  // namespace brimble
