@@ -109,8 +109,10 @@ class LevelCommandLongList : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(real / "Resources"))
       if (e.path().filename() != "Xml")
         fs::create_symlink(e.path(), assets / "Resources" / e.path().filename());
-    fs::create_symlink(real / "Resources" / "Xml" / "UIXml.xml",
-                       assets / "Resources" / "Xml" / "UIXml.xml");
+    // Every text resource but the level texts, which this test writes itself.
+    for (const auto& e : fs::directory_iterator(real / "Resources" / "Xml"))
+      if (e.path().filename() != "Brimble2.xml")
+        fs::create_symlink(e.path(), assets / "Resources" / "Xml" / e.path().filename());
 
     // The catalogue: forty entries, each a copy of one of the real three.
     std::string texts = ReadAll(real / "Resources" / "Xml" / "Brimble2.xml");
