@@ -9,12 +9,12 @@
 namespace brimble {
 namespace {
 
-class Idle : public Component {
+class Idle : public Extends<Idle, Component> {
  public:
   void Update() override {}
 };
 
-class Linked : public Component {
+class Linked : public Extends<Linked, Component> {
  public:
   int value = 1;
   Ref<SceneObject> target;

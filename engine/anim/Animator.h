@@ -73,7 +73,7 @@ struct AnimatorClipInfo {
   float weight = 1;  // always 1: clips switch, they never blend
 };
 
-class Animator : public Component {
+class Animator : public Extends<Animator, Component> {
  public:
   std::vector<AnimationClip> clips;  // editor: one clip per item
   std::string defaultClip;           // editor: plays whenever the object becomes active; "" none

@@ -10,7 +10,7 @@
 
 namespace brimble {
 
-class AudioSource : public Component {
+class AudioSource : public Extends<AudioSource, Component> {
  public:
   // Editor fields.
   AudioClip clip;           // "sounds/music"

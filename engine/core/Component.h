@@ -15,6 +15,9 @@ struct TypeInfo;
 
 class Component : public Entity {
  public:
+  using Self = Component;  // the root of every chain Extends builds
+  using Super = void;
+
   Component() = default;
   ~Component() override;
 
@@ -56,6 +59,21 @@ class Component : public Entity {
   bool pendingStart_ = false;   // queued for the first-frame pass
   bool inRoutineList_ = false;
   std::vector<Routine> routines_;
+};
+
+// Every component class names its base through Extends, so the type registry reads the base from
+// the class itself instead of a hand-written declaration beside the registration:
+//
+//   class StartPanel : public Extends<StartPanel, UIPanel> { ... };
+//
+// Self lets the registration check that no class in the chain skipped it: a class deriving
+// plainly from a base inherits the base's Self, which then names the base, not the class.
+template <class T, class B>
+class Extends : public B {
+ public:
+  using B::B;
+  using Self = T;
+  using Super = B;
 };
 
 }  // namespace brimble

@@ -54,7 +54,9 @@ bool ParseArg(ArgKind kind, std::string_view text, Arg& out) {
 }
 
 const TypeInfo* TypeInfo::Base() const {
-  return baseType == typeid(void) ? nullptr : TypeRegistry::Get().Find(baseType);
+  for (const std::type_index& a : ancestors)
+    if (const TypeInfo* t = TypeRegistry::Get().Find(a)) return t;
+  return nullptr;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {

@@ -2,11 +2,20 @@
 // editor fields and its bindable methods, through member pointers. The scene loader, copying,
 // list bindings and named messages all run off this table.
 //
-//   namespace { const brimble::TypeRegistration<Mover> reg("Mover", [](auto& t) {
-//     t.template Base<ObjectBaseBehaviour>()
-//      .Field("speed", &Mover::speed)
+// The base type is never written in the registration: it comes from the class, which names it
+// through Extends (engine/core/Component.h). Every class between the component and Component
+// does the same; a class that derives plainly stops the build at its registration.
+//
+//   class Mover : public Extends<Mover, ObjectBaseBehaviour> { ... };      // Mover.h
+//
+//   namespace { const brimble::TypeRegistration<Mover> reg("Mover", [](auto& t) {  // Mover.cpp
+//     t.Field("speed", &Mover::speed)
 //      .Method("_Move", &Mover::_Move);
 //   }); }
+//
+// The registry's base of a type is its nearest registered ancestor, so a class in the chain with
+// nothing to register (a template base, a marker class) is skipped, and its fields are
+// registered on the classes that use it.
 //
 // [SECTION] arguments  [SECTION] fields and methods  [SECTION] registry  [SECTION] builder
 #pragma once
@@ -55,12 +64,14 @@ struct FieldInfo {
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
-  std::type_index baseType = typeid(void);
+  std::vector<std::type_index> ancestors;  // the C++ bases up to Component, nearest first
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract bases
-  std::vector<FieldInfo> fields;                       // own fields, in registration order
-  std::vector<MethodInfo> methods;                     // own methods
+  std::function<bool(const Component&)> isInstance;    // the component is this type or derives
 
-  const TypeInfo* Base() const;                            // null at the root of the chain
+  std::vector<FieldInfo> fields;    // own fields, in registration order
+  std::vector<MethodInfo> methods;  // own methods
+
+  const TypeInfo* Base() const;  // nearest registered ancestor, null at the root of the chain
   const FieldInfo* FindField(std::string_view n) const;    // own first, then up the bases
   const MethodInfo* FindMethod(std::string_view n) const;  // own first, then up the bases
   std::vector<const FieldInfo*> AllFields() const;         // base fields first
@@ -105,19 +116,28 @@ constexpr ArgKind KindOf() {
     return ArgKind::String;
   }
 }
+
+// Walks Super from T up to Component, checking at each step that the class names its own base.
+template <class T>
+struct AncestorChain {
+  static_assert(std::is_same_v<typename T::Self, T>,
+                "a registered component and each class above it derive through "
+                "brimble::Extends<Class, Base>");
+  static_assert(std::is_base_of_v<typename T::Super, T>);
+  static void Append(std::vector<std::type_index>& out) {
+    using S = typename T::Super;
+    if constexpr (!std::is_same_v<S, Component>) {
+      out.push_back(typeid(S));
+      AncestorChain<S>::Append(out);
+    }
+  }
+};
 }  // namespace detail
 
 template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
-
-  template <class B>
-  TypeBuilder& Base() {
-    static_assert(std::is_base_of_v<B, T>);
-    info_.baseType = typeid(B);
-    return *this;
-  }
 
   template <class C, class V>
   TypeBuilder& Field(const char* name, V C::*member) {
@@ -170,6 +190,8 @@ struct TypeRegistration {
   TypeRegistration(const char* name, F&& describe) {
     static_assert(std::is_base_of_v<Component, T>);
     TypeInfo& info = TypeRegistry::Get().Add(name, typeid(T));
+    detail::AncestorChain<T>::Append(info.ancestors);
+    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       info.create = [] { return std::unique_ptr<Component>(new T()); };
     TypeBuilder<T> b(info);

@@ -13,7 +13,7 @@ namespace brimble {
 
 class SceneObject;
 
-class PinchGesture : public Component {
+class PinchGesture : public Extends<PinchGesture, Component> {
  public:
   static constexpr float kWheelStepPixels = 20.f;  // pixels of pinch per wheel step
 

@@ -6,7 +6,7 @@
 
 namespace brimble {
 
-class BenchMotion : public Component {
+class BenchMotion : public Extends<BenchMotion, Component> {
  public:
   int index = 0;       // phase offset, so copies move differently
   float radius = 60;   // UI units of the circle it moves on

@@ -8,7 +8,7 @@
 
 namespace brimble {
 
-class Button : public Component,
+class Button : public Extends<Button, Component>,
                public IPointerDownHandler,
                public IPointerUpHandler,
                public IPointerClickHandler {

@@ -12,7 +12,7 @@ namespace brimble {
 
 class UiRect;
 
-class Canvas : public Component {
+class Canvas : public Extends<Canvas, Component> {
  public:
   int sortingOrder = 0;          // higher draws later (on top) and is hit first
   bool overrideSorting = false;  // a canvas under another canvas draws on its own order only if set

@@ -9,7 +9,7 @@ namespace brimble {
 class UiRect;
 class UiDrawContext;
 
-class Graphic : public Component {
+class Graphic : public Extends<Graphic, Component> {
  public:
   Color color;                // tint, alpha included
   bool raycastTarget = true;  // false: pointer hits pass through to what lies below

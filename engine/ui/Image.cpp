@@ -17,8 +17,7 @@ const TypeRegistration<Image> reg("Image", [](auto& t) {
   RegisterEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
                                           {"Vertical", FillMethod::Vertical},
                                           {"Radial360", FillMethod::Radial360}});
-  t.template Base<Graphic>()
-      .Field("sprite", &Image::sprite)
+  t.Field("sprite", &Image::sprite)
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)

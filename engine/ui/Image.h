@@ -9,7 +9,7 @@ namespace brimble {
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-class Image : public Graphic {
+class Image : public Extends<Image, Graphic> {
  public:
   // fillOrigin: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
   // Radial360 0 bottom, 1 right, 2 top, 3 left.

@@ -14,7 +14,9 @@ class Text;
 
 enum class InputContent { IntegerNumber, Standard };
 
-class InputField : public Component, public IPointerDownHandler, public IPointerClickHandler {
+class InputField : public Extends<InputField, Component>,
+                   public IPointerDownHandler,
+                   public IPointerClickHandler {
  public:
   std::string text;
   Ref<Text> textComponent;  // shows the text (with a blinking caret while editing)

@@ -6,7 +6,7 @@
 
 namespace brimble {
 
-class RectMask : public Component {
+class RectMask : public Extends<RectMask, Component> {
  public:
   void Awake() override;
 };

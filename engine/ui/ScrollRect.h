@@ -13,7 +13,7 @@ namespace brimble {
 
 class UiRect;
 
-class ScrollRect : public Component,
+class ScrollRect : public Extends<ScrollRect, Component>,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler,

@@ -22,8 +22,7 @@ const TypeRegistration<Text> reg("Text", [](auto& t) {
                                           {"LowerLeft", TextAnchor::LowerLeft},
                                           {"LowerCenter", TextAnchor::LowerCenter},
                                           {"LowerRight", TextAnchor::LowerRight}});
-  t.template Base<Graphic>()
-      .Field("text", &Text::text)
+  t.Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
       .Field("wrap", &Text::wrap)

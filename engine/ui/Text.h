@@ -20,7 +20,7 @@ enum class TextAnchor {
   LowerRight,
 };
 
-class Text : public Graphic {
+class Text : public Extends<Text, Graphic> {
  public:
   Text();
 

@@ -7,7 +7,7 @@
 
 namespace brimble {
 
-class UiCamera : public Component {
+class UiCamera : public Extends<UiCamera, Component> {
  public:
   bool orthographic = true;  // the UI camera is always orthographic; kept for scene files
   ~UiCamera() override;

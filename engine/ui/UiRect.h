@@ -29,7 +29,7 @@ struct UiRectArea {
   bool operator==(const UiRectArea&) const = default;
 };
 
-class UiRect : public Component {
+class UiRect : public Extends<UiRect, Component> {
  public:
   static constexpr float kUnitsPerWorld = 100.f;  // UI units in one world unit
 

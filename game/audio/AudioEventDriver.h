@@ -11,7 +11,7 @@ namespace brimble {
 
 class AudioSource;
 
-class AudioEventDriver : public Component {
+class AudioEventDriver : public Extends<AudioEventDriver, Component> {
  public:
   std::function<void(float)> onUpdate;  // playback time / clip length, while playing
   std::function<void()> onComplete;     // the clip has played to its end

@@ -12,7 +12,7 @@ namespace brimble {
 class SFXManager;
 class BGMManager;
 
-class AudioManager : public Component {
+class AudioManager : public Extends<AudioManager, Component> {
  public:
   using SwitchListener = std::function<void(bool)>;
 

@@ -8,7 +8,7 @@
 
 namespace brimble {
 
-class BGMManager : public SoundManagerBase<BGMManager> {
+class BGMManager : public Extends<BGMManager, SoundManagerBase<BGMManager>> {
  public:
   std::vector<AudioClip> bgm_clip_list;  // the music tracks; track 0 is the game's music
 

@@ -8,7 +8,7 @@
 
 namespace brimble {
 
-class SFXManager : public SoundManagerBase<SFXManager> {
+class SFXManager : public Extends<SFXManager, SoundManagerBase<SFXManager>> {
  public:
   std::vector<AudioClip> clip_list;  // the effects, indexed by effect number
 

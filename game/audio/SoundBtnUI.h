@@ -9,7 +9,7 @@ class Button;
 class Image;
 class SceneObject;
 
-class SoundBtnUI : public Component {
+class SoundBtnUI : public Extends<SoundBtnUI, Component> {
  public:
   Ref<Button> btn;            // the button
   Ref<Image> btnImg;          // the button's image

@@ -12,7 +12,7 @@
 namespace brimble {
 
 template <class T>
-class SoundManagerBase : public Component {
+class SoundManagerBase : public Extends<SoundManagerBase<T>, Component> {
  public:
   AudioType type = AudioType::BGM;  // set by the derived class on creation
   // The source on the player's own object. The resource sets it, so that the sound switch can

@@ -10,7 +10,7 @@ class Button;
 class Image;
 class SceneObject;
 
-class VibratorBtnUI : public Component {
+class VibratorBtnUI : public Extends<VibratorBtnUI, Component> {
  public:
   Ref<Button> btn;               // the button
   Ref<Image> btnImg;             // the button's image

@@ -9,7 +9,7 @@
 
 namespace brimble {
 
-class VibratorManager : public Component {
+class VibratorManager : public Extends<VibratorManager, Component> {
  public:
   using SwitchListener = std::function<void(bool)>;
 

@@ -11,8 +11,7 @@ namespace brimble {
 
 namespace {
 constexpr const char* kKey = "coin";
-const TypeRegistration<CoinManager> reg("CoinManager",
-                                        [](auto& t) { t.template Base<GoController>(); });
+const TypeRegistration<CoinManager> reg("CoinManager", [](auto&) {});
 }  // namespace
 
 int CoinManager::coin() {

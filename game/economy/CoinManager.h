@@ -9,7 +9,7 @@
 
 namespace brimble {
 
-class CoinManager : public GoController {
+class CoinManager : public Extends<CoinManager, GoController> {
  public:
   using CoinListener = std::function<void(int)>;
   // A listener with the owner that binds and later clears it (a HUD label passes `this`).

@@ -12,9 +12,8 @@
 namespace brimble {
 
 namespace {
-const TypeRegistration<CoinPool> reg("CoinPool", [](auto& t) {
-  t.template Base<UIPanel>().Field("targetPos", &CoinPool::targetPos);
-});
+const TypeRegistration<CoinPool> reg("CoinPool",
+                                     [](auto& t) { t.Field("targetPos", &CoinPool::targetPos); });
 
 std::mt19937& Dice() {
   static std::mt19937 dice{std::random_device{}()};

@@ -15,7 +15,7 @@ namespace brimble {
 
 class SceneObject;
 
-class CoinPool : public UIPanel {
+class CoinPool : public Extends<CoinPool, UIPanel> {
  public:
   std::vector<Ref<CoinTween>> coins;  // every CoinTween below the panel (also inactive), tree order
   Ref<SceneObject> midTrans;          // child "Mid": the flight curve's control point

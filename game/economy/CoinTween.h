@@ -11,7 +11,7 @@ namespace brimble {
 
 class Image;
 
-class CoinTween : public Component {
+class CoinTween : public Extends<CoinTween, Component> {
  public:
   float timer = 1;                     // progress along the curve, 0..1; 1 is arrived (and idle)
   Vec3 startPos;                       // world units: start of the curve

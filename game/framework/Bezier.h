@@ -11,7 +11,7 @@ namespace brimble {
 
 class SceneObject;
 
-class Bezier : public Component {
+class Bezier : public Extends<Bezier, Component> {
  public:
   std::vector<Ref<SceneObject>> trans;  // start, control and end markers (editor: "A;B;C")
   Vec3 p0, p1, p2;                      // their world positions, taken on creation

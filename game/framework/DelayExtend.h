@@ -11,7 +11,7 @@
 
 namespace brimble {
 
-class DelayEventHandler : public Component {
+class DelayEventHandler : public Extends<DelayEventHandler, Component> {
  public:
   using OnTimeOverEventHandler = std::function<void()>;
 

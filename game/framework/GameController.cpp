@@ -11,8 +11,7 @@ void GameController::Update() {
 }
 
 namespace {
-const TypeRegistration<GameController> reg("GameController",
-                                           [](auto& t) { t.template Base<GoController>(); });
+const TypeRegistration<GameController> reg("GameController", [](auto&) {});
 }
 
 }  // namespace brimble

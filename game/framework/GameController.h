@@ -6,7 +6,7 @@
 
 namespace brimble {
 
-class GameController : public GoController {
+class GameController : public Extends<GameController, GoController> {
  public:
   static inline bool gaming = false;   // a level is in play
   static inline float leveltimer = 0;  // seconds of game time the current level has been played

@@ -12,8 +12,7 @@ void GameDataReader::LAwake() {
 }
 
 namespace {
-const TypeRegistration<GameDataReader> reg("GameDataReader",
-                                           [](auto& t) { t.template Base<LBehaviour>(); });
+const TypeRegistration<GameDataReader> reg("GameDataReader", [](auto&) {});
 }
 
 }  // namespace brimble

@@ -5,7 +5,7 @@
 
 namespace brimble {
 
-class GameDataReader : public LBehaviour {
+class GameDataReader : public Extends<GameDataReader, LBehaviour> {
  public:
   void LAwake() override;  // the base step, then the log line "data"
 };

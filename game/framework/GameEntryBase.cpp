@@ -222,8 +222,7 @@ void GameEntry::Update() {
 
 namespace {
 const TypeRegistration<GameEntryBase> regBase("GameEntryBase", [](auto&) {});
-const TypeRegistration<GameEntry> reg("GameEntry",
-                                      [](auto& t) { t.template Base<GameEntryBase>(); });
+const TypeRegistration<GameEntry> reg("GameEntry", [](auto&) {});
 }  // namespace
 
 }  // namespace brimble

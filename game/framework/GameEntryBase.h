@@ -12,7 +12,7 @@
 
 namespace brimble {
 
-class GameEntryBase : public Component {
+class GameEntryBase : public Extends<GameEntryBase, Component> {
  public:
   std::vector<Ref<LBehaviour>> behaviour_list;  // collected in the creation step, tree order
   static inline bool firstLoad = true;          // cleared by the first FirstLoadDo of the process
@@ -40,7 +40,7 @@ class GameEntryBase : public Component {
   static inline std::string startError_;
 };
 
-class GameEntry : public GameEntryBase {
+class GameEntry : public Extends<GameEntry, GameEntryBase> {
  public:
   void Awake() override;   // the base step, then 60 frames per second and multi-touch
   void Start() override;   // the base step, then the ads

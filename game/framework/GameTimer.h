@@ -6,7 +6,7 @@
 
 namespace brimble {
 
-class GameTimer : public Component {
+class GameTimer : public Extends<GameTimer, Component> {
  public:
   static inline int min = 0;
   static inline int second = 0;

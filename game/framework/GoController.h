@@ -5,6 +5,6 @@
 
 namespace brimble {
 
-class GoController : public LBehaviour {};
+class GoController : public Extends<GoController, LBehaviour> {};
 
 }  // namespace brimble

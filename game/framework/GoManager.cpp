@@ -54,10 +54,8 @@ GoController* GoManager::Lookup(std::type_index type) {
 }
 
 namespace {
-const TypeRegistration<GoController> regController("GoController",
-                                                   [](auto& t) { t.template Base<LBehaviour>(); });
-const TypeRegistration<GoManager> regManager("GoManager",
-                                             [](auto& t) { t.template Base<LBehaviour>(); });
+const TypeRegistration<GoController> regController("GoController", [](auto&) {});
+const TypeRegistration<GoManager> regManager("GoManager", [](auto&) {});
 }  // namespace
 
 }  // namespace brimble

@@ -12,7 +12,7 @@
 
 namespace brimble {
 
-class GoManager : public LBehaviour {
+class GoManager : public Extends<GoManager, LBehaviour> {
  public:
   std::vector<Ref<GoController>> controllerlist;             // every controller below, tree order
   std::map<std::string, Ref<GoController>> controller_dict;  // concrete class name -> controller

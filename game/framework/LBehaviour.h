@@ -6,7 +6,7 @@
 
 namespace brimble {
 
-class LBehaviour : public Component {
+class LBehaviour : public Extends<LBehaviour, Component> {
  public:
   // First-frame step: GetCompontents() then Init(). Overrides that replace it (the level
   // controller) still begin with those two calls.

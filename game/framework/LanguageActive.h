@@ -6,7 +6,7 @@
 
 namespace brimble {
 
-class LanguageActive : public Component {
+class LanguageActive : public Extends<LanguageActive, Component> {
  public:
   SystemLanguage language = SystemLanguage::English;  // the one language the object shows for
 

@@ -13,7 +13,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<ObjectPoolController> reg("ObjectPoolController", [](auto& t) {
-  t.template Base<GoController>().Field("templateList", &ObjectPoolController::templateList);
+  t.Field("templateList", &ObjectPoolController::templateList);
 });
 
 PoolObjectBase* Fail(const std::string& message) {

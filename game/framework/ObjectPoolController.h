@@ -12,7 +12,7 @@ namespace brimble {
 
 class SceneObject;
 
-class ObjectPoolController : public GoController {
+class ObjectPoolController : public Extends<ObjectPoolController, GoController> {
  public:
   std::vector<std::vector<Ref<PoolObjectBase>>> objectList;  // pool i: objects of effect i
   std::vector<Ref<SceneObject>> templateList;                // entry i: template of effect i

@@ -9,7 +9,7 @@ namespace brimble {
 
 class SceneObject;
 
-class PoolObjectBase : public Component {
+class PoolObjectBase : public Extends<PoolObjectBase, Component> {
  public:
   Ref<SceneObject> initParent;  // the parent at creation: where ShowInParnet sends it back
   bool active = false;          // in use

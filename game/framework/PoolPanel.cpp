@@ -8,9 +8,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<PoolPanel> reg("PoolPanel", [](auto& t) {
-  t.template Base<UIPanel>()
-      .Field("trueList", &PoolPanel::trueList)
-      .Field("falsesList", &PoolPanel::falsesList);
+  t.Field("trueList", &PoolPanel::trueList).Field("falsesList", &PoolPanel::falsesList);
 });
 
 template <class T>

@@ -11,7 +11,7 @@
 
 namespace brimble {
 
-class PoolPanel : public UIPanel {
+class PoolPanel : public Extends<PoolPanel, UIPanel> {
  public:
   std::vector<Ref<TrueUI>> trueList;     // the tick pop-ups
   std::vector<Ref<FalseUI>> falsesList;  // the cross pop-ups

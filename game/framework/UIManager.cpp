@@ -57,7 +57,7 @@ UIPanel* UIManager::Lookup(std::type_index type) {
 }
 
 namespace {
-const TypeRegistration<UIManager> reg("UIManager", [](auto& t) { t.template Base<LBehaviour>(); });
+const TypeRegistration<UIManager> reg("UIManager", [](auto&) {});
 }
 
 }  // namespace brimble

@@ -12,7 +12,7 @@
 
 namespace brimble {
 
-class UIManager : public LBehaviour {
+class UIManager : public Extends<UIManager, LBehaviour> {
  public:
   std::vector<Ref<UIPanel>> panel_list;  // every panel below "[UI]", tree order
 

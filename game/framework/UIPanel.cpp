@@ -85,7 +85,7 @@ void UIPanel::UIToColorTween(Color color, float timer, const std::string& except
 }
 
 namespace {
-const TypeRegistration<UIPanel> reg("UIPanel", [](auto& t) { t.template Base<LBehaviour>(); });
+const TypeRegistration<UIPanel> reg("UIPanel", [](auto&) {});
 }
 
 }  // namespace brimble

@@ -16,7 +16,7 @@ class Image;
 class Text;
 class UiRect;
 
-class UIPanel : public LBehaviour {
+class UIPanel : public Extends<UIPanel, LBehaviour> {
  public:
   std::vector<Ref<Image>> imagelist;  // every image in the subtree (also inactive), tree order
   std::vector<Ref<Text>> textlist;    // every text label in the subtree (also inactive), tree order

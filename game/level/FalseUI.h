@@ -10,7 +10,7 @@ namespace brimble {
 class UiRect;
 class Image;
 
-class FalseUI : public Component {
+class FalseUI : public Extends<FalseUI, Component> {
  public:
   Ref<UiRect> rect;  // the picture's rectangle
   Ref<Image> image;  // the picture

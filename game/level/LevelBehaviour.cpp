@@ -96,8 +96,7 @@ const TypeRegistration<ObjectBaseBehaviour> regBase("ObjectBaseBehaviour", [](au
   t.Field("level", &ObjectBaseBehaviour::level);
 });
 const TypeRegistration<CompleteEventBehaviour> regComplete("CompleteEventBehaviour", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>().Field("completeEvent",
-                                               &CompleteEventBehaviour::completeEvent);
+  t.Field("completeEvent", &CompleteEventBehaviour::completeEvent);
 });
 const TypeRegistration<LevelBehaviour> regLevel("LevelBehaviour", [](auto& t) {
   t.Field("id", &LevelBehaviour::id)
@@ -112,8 +111,7 @@ const TypeRegistration<LevelBehaviour> regLevel("LevelBehaviour", [](auto& t) {
       .Method("ShowGameScene", &LevelBehaviour::ShowGameScene);
 });
 const TypeRegistration<Event_LevelComplete> regEvComplete("Event_LevelComplete", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>().Method("_LevelComplete",
-                                                &Event_LevelComplete::_LevelComplete);
+  t.Method("_LevelComplete", &Event_LevelComplete::_LevelComplete);
 });
 const TypeRegistration<Event_ToNextLevel> regEvNext("Event_ToNextLevel", [](auto& t) {
   t.Method("_ToNextLevel", &Event_ToNextLevel::_ToNextLevel);

@@ -15,7 +15,7 @@ class LevelUIPanel;
 class SceneObject;
 struct LevelClass;
 
-class LevelBehaviour : public Component {
+class LevelBehaviour : public Extends<LevelBehaviour, Component> {
  public:
   int id = 0;                  // editor position of the template (set on the template at start)
   int number = 0;              // the level's number (set on the template at start)
@@ -42,18 +42,18 @@ class LevelBehaviour : public Component {
   int levelclass = -1;  // index of the cached record
 };
 
-class Event_LevelComplete : public ObjectBaseBehaviour {
+class Event_LevelComplete : public Extends<Event_LevelComplete, ObjectBaseBehaviour> {
  public:
   void _LevelComplete();  // completes the level this component belongs to
 };
 
-class Event_ToNextLevel : public Component {
+class Event_ToNextLevel : public Extends<Event_ToNextLevel, Component> {
  public:
   // Leaves the level without completing it (nothing unlocked, no victory) for the next one.
   void _ToNextLevel();
 };
 
-class Event_LvRespawn : public Component {
+class Event_LvRespawn : public Extends<Event_LvRespawn, Component> {
  public:
   Ref<SceneObject> level;  // an inactive part of the level whose copies are the live part
 

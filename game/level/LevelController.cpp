@@ -157,8 +157,7 @@ void LevelController::LevelBack() {
 
 namespace {
 const TypeRegistration<LevelController> reg("LevelController", [](auto& t) {
-  t.template Base<GoController>()
-      .Field("levelBehaviourList", &LevelController::levelBehaviourList)
+  t.Field("levelBehaviourList", &LevelController::levelBehaviourList)
       .Field("levelScene", &LevelController::levelScene)
       .Field("videoLevel", &LevelController::videoLevel);
 });

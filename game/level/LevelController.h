@@ -15,7 +15,7 @@ namespace brimble {
 class LevelBehaviour;
 class SceneObject;
 
-class LevelController : public GoController {
+class LevelController : public Extends<LevelController, GoController> {
  public:
   // Editor fields.
   std::vector<Ref<LevelBehaviour>>

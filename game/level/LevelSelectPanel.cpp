@@ -150,8 +150,7 @@ const TypeRegistration<LevelUI> regUi("LevelUI", [](auto& t) {
       .Method("OnClick", &LevelUI::OnClick);
 });
 const TypeRegistration<LevelSelectPanel> reg("LevelSelectPanel", [](auto& t) {
-  t.template Base<UIPanel>()
-      .Field("levelUITemplate", &LevelSelectPanel::levelUITemplate)
+  t.Field("levelUITemplate", &LevelSelectPanel::levelUITemplate)
       .Field("columns", &LevelSelectPanel::columns)
       .Field("cellSize", &LevelSelectPanel::cellSize)
       .Field("spacing", &LevelSelectPanel::spacing);

@@ -19,7 +19,7 @@ class Text;
 class UiRect;
 struct LevelClass;
 
-class LevelUI : public Component {
+class LevelUI : public Extends<LevelUI, Component> {
  public:
   int levelId = -1;      // id of the level's record (the record itself lives in the controller)
   Ref<Text> levelText;   // editor: shows index + 1
@@ -38,7 +38,7 @@ class LevelUI : public Component {
   bool Locked() const;
 };
 
-class LevelSelectPanel : public UIPanel {
+class LevelSelectPanel : public Extends<LevelSelectPanel, UIPanel> {
  public:
   Ref<Image> backbtnImg;
   Ref<Button> backbtnBtn;            // "BackBtn": back to the start screen

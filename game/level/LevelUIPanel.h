@@ -12,7 +12,7 @@ class Image;
 class LevelBehaviour;
 class Text;
 
-class LevelUIPanel : public Component {
+class LevelUIPanel : public Extends<LevelUIPanel, Component> {
  public:
   Ref<Image> backbtnImg;
   Ref<Button> backbtnBtn;   // "BackBtn": leave the level

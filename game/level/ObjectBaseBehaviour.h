@@ -10,7 +10,7 @@ namespace brimble {
 
 class LevelBehaviour;
 
-class ObjectBaseBehaviour : public Component {
+class ObjectBaseBehaviour : public Extends<ObjectBaseBehaviour, Component> {
  public:
   // The level this component belongs to. An editor field so that parts copied inside a level
   // (a respawn) keep pointing at their level.
@@ -20,7 +20,7 @@ class ObjectBaseBehaviour : public Component {
   void Awake() override {}  // creation step; empty in the base
 };
 
-class CompleteEventBehaviour : public ObjectBaseBehaviour {
+class CompleteEventBehaviour : public Extends<CompleteEventBehaviour, ObjectBaseBehaviour> {
  public:
   EventList completeEvent;  // invoked when the level is completed
 

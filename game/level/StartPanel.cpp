@@ -52,8 +52,7 @@ void StartPanel::OnQStartBtnBtnClick() {
 
 namespace {
 const TypeRegistration<StartPanel> reg("StartPanel", [](auto& t) {
-  t.template Base<UIPanel>()
-      .Field("soundButton", &StartPanel::soundButton)
+  t.Field("soundButton", &StartPanel::soundButton)
       .Field("vibrateButton", &StartPanel::vibrateButton)
       .Field("skinRed", &StartPanel::skinRed)
       .Field("keyButton", &StartPanel::keyButton);

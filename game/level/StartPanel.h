@@ -10,7 +10,7 @@ class Button;
 class Image;
 class SceneObject;
 
-class StartPanel : public UIPanel {
+class StartPanel : public Extends<StartPanel, UIPanel> {
  public:
   Ref<Image> settingbtnImg;
   Ref<Button> settingbtnBtn;  // "SettingBtn"

@@ -18,8 +18,7 @@ void TitleBehaviour::Init(LevelBehaviour* _level) {
 }
 
 namespace {
-const TypeRegistration<TitleBehaviour> reg("TitleBehaviour",
-                                           [](auto& t) { t.template Base<ObjectBaseBehaviour>(); });
+const TypeRegistration<TitleBehaviour> reg("TitleBehaviour", [](auto&) {});
 }
 
 }  // namespace brimble

@@ -5,7 +5,7 @@
 
 namespace brimble {
 
-class TitleBehaviour : public ObjectBaseBehaviour {
+class TitleBehaviour : public Extends<TitleBehaviour, ObjectBaseBehaviour> {
  public:
   void Init(LevelBehaviour* _level) override;
 };

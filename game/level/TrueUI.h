@@ -10,7 +10,7 @@ namespace brimble {
 class UiRect;
 class Image;
 
-class TrueUI : public Component {
+class TrueUI : public Extends<TrueUI, Component> {
  public:
   Ref<UiRect> rect;  // the picture's rectangle
   Ref<Image> image;  // the picture

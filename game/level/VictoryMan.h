@@ -8,7 +8,7 @@ namespace brimble {
 class Image;
 class SceneObject;
 
-class VictoryMan : public UIPanel {
+class VictoryMan : public Extends<VictoryMan, UIPanel> {
  public:
   Ref<Image> manImg;        // "Man"
   Ref<SceneObject> effect;  // first child of "Man"

@@ -13,7 +13,7 @@ class Image;
 class SceneObject;
 class Text;
 
-class VictoryPanel : public UIPanel {
+class VictoryPanel : public Extends<VictoryPanel, UIPanel> {
  public:
   Ref<Image> victoryhandImg;  // "VictoryHand"
   Ref<Text> victorytextText;  // "VictoryText"

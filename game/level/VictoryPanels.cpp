@@ -106,11 +106,9 @@ void VictoryPanel::OnNextBtnBtnClick() {
 }
 
 namespace {
-const TypeRegistration<VictoryMan> regMan("VictoryMan",
-                                          [](auto& t) { t.template Base<UIPanel>(); });
-const TypeRegistration<VictoryPanel> reg("VictoryPanel", [](auto& t) {
-  t.template Base<UIPanel>().Field("red", &VictoryPanel::red);
-});
+const TypeRegistration<VictoryMan> regMan("VictoryMan", [](auto&) {});
+const TypeRegistration<VictoryPanel> reg("VictoryPanel",
+                                         [](auto& t) { t.Field("red", &VictoryPanel::red); });
 }  // namespace
 
 }  // namespace brimble

@@ -10,7 +10,7 @@
 
 namespace brimble {
 
-class AdsController : public Component {
+class AdsController : public Extends<AdsController, Component> {
  public:
   using ReturnAction = std::function<void()>;
 

@@ -11,7 +11,7 @@
 
 namespace brimble {
 
-class Advertisement : public Component {
+class Advertisement : public Extends<Advertisement, Component> {
  public:
   using RewardedDelegate = std::function<void(const std::string& message)>;
 

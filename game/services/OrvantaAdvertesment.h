@@ -10,7 +10,7 @@
 
 namespace brimble {
 
-class OrvantaAdvertesment : public Component {
+class OrvantaAdvertesment : public Extends<OrvantaAdvertesment, Component> {
  public:
   static constexpr const char* kPlacement = "wheel";
   static constexpr float kNativeSpacing = 20.f;

@@ -11,7 +11,7 @@
 
 namespace brimble {
 
-class OrvantaCallbackManager : public Component {
+class OrvantaCallbackManager : public Extends<OrvantaCallbackManager, Component> {
  public:
   static inline Ref<OrvantaCallbackManager> Instance;  // the one receiving component
   static inline OrvantaSdk::SuccessCallback initSuccessDelegate;

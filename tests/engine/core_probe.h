@@ -13,7 +13,7 @@ namespace brimble::test {
 std::vector<std::string>& Journal();
 int CountOf(const std::string& entry);
 
-class Probe : public Component {
+class Probe : public Extends<Probe, Component> {
  public:
   // Editor fields, of every kind the loader and copying must handle.
   int number = 0;

@@ -14,7 +14,7 @@ namespace brimble {
 namespace {
 
 // Counts the clip events it receives; Die ends its object as a box's hide clip would.
-class AnimProbe : public Component {
+class AnimProbe : public Extends<AnimProbe, Component> {
  public:
   int shown = 0, ticks = 0;
   void OnShown() { ++shown; }

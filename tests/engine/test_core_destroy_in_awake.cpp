@@ -10,7 +10,7 @@
 namespace brimble {
 namespace {
 
-class SelfDestroyer : public Component {
+class SelfDestroyer : public Extends<SelfDestroyer, Component> {
  public:
   static inline bool wholeObject = false;
   void Awake() override {

@@ -32,15 +32,29 @@ TEST(Registry, EveryFieldOfEveryTypeRoundTripsThroughItsTextForm) {
   EXPECT_GT(checked, 0);
 }
 
-TEST(Registry, BaseFieldsAndMethodsAreFoundThroughDerivedTypes) {
-  for (const TypeInfo* t : TypeRegistry::Get().All())
-    for (const TypeInfo* b = t->Base(); b; b = b->Base()) {
+// The registry's chain is checked against the language's own answer: a created instance of each
+// type is cast to every registered type, and where the cast holds the registry must say is-a and
+// find every field and method of that type through the derived one.
+TEST(Registry, IsAAgreesWithACastOnACreatedInstanceForEveryPairOfTypes) {
+  const auto all = TypeRegistry::Get().All();
+  int derivedPairs = 0;
+  for (const TypeInfo* a : all) {
+    if (!a->create) continue;  // abstract: its pairs are checked through its concrete types
+    const std::unique_ptr<Component> instance = a->create();
+    for (const TypeInfo* b : all) {
+      const bool cast = b->isInstance(*instance);
+      EXPECT_EQ(a->IsA(*b), cast) << a->name << " is-a " << b->name;
+      if (!cast) continue;
+      if (a != b) ++derivedPairs;
       for (const auto& f : b->fields)
-        EXPECT_EQ(t->FindField(f.name) != nullptr, true) << t->name << "." << f.name;
+        EXPECT_NE(a->FindField(f.name), nullptr)
+            << a->name << " lacks " << b->name << "." << f.name;
       for (const auto& m : b->methods)
-        EXPECT_NE(t->FindMethod(m.name), nullptr) << t->name << "." << m.name;
-      EXPECT_TRUE(t->IsA(*b));
+        EXPECT_NE(a->FindMethod(m.name), nullptr)
+            << a->name << " lacks " << b->name << "." << m.name;
     }
+  }
+  EXPECT_GT(derivedPairs, 0);  // the game has derived types; none found means the walk is broken
 }
 
 }  // namespace

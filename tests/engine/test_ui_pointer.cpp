@@ -22,7 +22,7 @@ std::vector<std::string>& Events() {
 }
 
 // Records every press, release and click it gets as "object:event".
-class PointerLog : public Component,
+class PointerLog : public Extends<PointerLog, Component>,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
                    public IPointerClickHandler {
@@ -33,7 +33,7 @@ class PointerLog : public Component,
   void OnPointerClick(const PointerEventData&) override { Note("click"); }
 };
 // The same, and the drags.
-class DragLog : public PointerLog,
+class DragLog : public Extends<DragLog, PointerLog>,
                 public IBeginDragHandler,
                 public IDragHandler,
                 public IEndDragHandler {
@@ -43,8 +43,7 @@ class DragLog : public PointerLog,
   void OnEndDrag(const PointerEventData&) override { Note("enddrag"); }
 };
 const TypeRegistration<PointerLog> reg("TestPointerLog", [](auto&) {});
-const TypeRegistration<DragLog> dragReg("TestDragLog",
-                                        [](auto& t) { t.template Base<PointerLog>(); });
+const TypeRegistration<DragLog> dragReg("TestDragLog", [](auto&) {});
 
 using Strings = std::vector<std::string>;
 

@@ -9,7 +9,7 @@ namespace brimble::testing {
 namespace {
 
 // Records the order of the calls it receives.
-class SpineProbe : public LBehaviour {
+class SpineProbe : public Extends<SpineProbe, LBehaviour> {
  public:
   std::string calls;
   void LAwake() override { calls += "A"; }
@@ -17,8 +17,7 @@ class SpineProbe : public LBehaviour {
   void GetCompontents() override { calls += "g"; }
   void Init() override { calls += "i"; }
 };
-const TypeRegistration<SpineProbe> reg("SpineProbe",
-                                       [](auto& t) { t.template Base<LBehaviour>(); });
+const TypeRegistration<SpineProbe> reg("SpineProbe", [](auto&) {});
 
 constexpr const char* kScene = R"(<Scene><Object name="Main">
   <GameEntry/>

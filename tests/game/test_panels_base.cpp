@@ -12,7 +12,7 @@ namespace brimble::testing {
 namespace {
 
 // Counts its entrance work, as panels with entrance animations do it.
-class CountingPanel : public UIPanel {
+class CountingPanel : public Extends<CountingPanel, UIPanel> {
  public:
   int shows = 0;
   void LShow() override {
@@ -20,11 +20,9 @@ class CountingPanel : public UIPanel {
     ++shows;
   }
 };
-class SleepingPanel : public UIPanel {};
-const TypeRegistration<CountingPanel> regCounting("CountingPanel",
-                                                  [](auto& t) { t.template Base<UIPanel>(); });
-const TypeRegistration<SleepingPanel> regSleeping("SleepingPanel",
-                                                  [](auto& t) { t.template Base<UIPanel>(); });
+class SleepingPanel : public Extends<SleepingPanel, UIPanel> {};
+const TypeRegistration<CountingPanel> regCounting("CountingPanel", [](auto&) {});
+const TypeRegistration<SleepingPanel> regSleeping("SleepingPanel", [](auto&) {});
 
 constexpr const char* kScene = R"(<Scene><Object name="Main">
   <Object name="UIManager"><UIManager/></Object>

@@ -28,7 +28,7 @@ namespace {
 
 // Records the pointer events its object receives, with repeats of the same event collapsed
 // ("drag" once however many frames it lasted).
-class EventProbe : public Component,
+class EventProbe : public Extends<EventProbe, Component>,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
                    public IPointerClickHandler,
@@ -54,7 +54,7 @@ class EventProbe : public Component,
 };
 
 // Sums the pinch steps the recogniser on its object reports.
-class PinchProbe : public Component {
+class PinchProbe : public Extends<PinchProbe, Component> {
  public:
   static inline float total = 0;
   void Awake() override {
@@ -65,7 +65,7 @@ class PinchProbe : public Component {
 
 // Counts, per frame, what the device gave the game: key presses, typed text, shaking frames and
 // the last accelerometer reading.
-class DeviceProbe : public Component {
+class DeviceProbe : public Extends<DeviceProbe, Component> {
  public:
   static inline int spaceDowns = 0, shakingFrames = 0;
   static inline std::string typed;

@@ -7,7 +7,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_ActiveFalse> reg("Event_ActiveFalse", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>().Method("_ActiveFalse", &Event_ActiveFalse::_ActiveFalse);
+  t.Method("_ActiveFalse", &Event_ActiveFalse::_ActiveFalse);
 });
 }  // namespace
 

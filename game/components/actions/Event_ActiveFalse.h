@@ -4,7 +4,7 @@
 
 namespace brimble {
 
-class Event_ActiveFalse : public ObjectBaseBehaviour {
+class Event_ActiveFalse : public Extends<Event_ActiveFalse, ObjectBaseBehaviour> {
  public:
   void _ActiveFalse();  // deactivates its object
 };

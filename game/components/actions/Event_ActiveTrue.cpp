@@ -7,7 +7,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_ActiveTrue> reg("Event_ActiveTrue", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>().Method("_ActiveTrue", &Event_ActiveTrue::_ActiveTrue);
+  t.Method("_ActiveTrue", &Event_ActiveTrue::_ActiveTrue);
 });
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 namespace brimble {
 
-class Event_ActiveTrue : public ObjectBaseBehaviour {
+class Event_ActiveTrue : public Extends<Event_ActiveTrue, ObjectBaseBehaviour> {
  public:
   void _ActiveTrue();  // activates its object
 };

@@ -8,8 +8,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_ChangeEuler> reg("Event_ChangeEuler", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("tween", &Event_ChangeEuler::tween)
+  t.Field("tween", &Event_ChangeEuler::tween)
       .Field("duration", &Event_ChangeEuler::duration)
       .Method("_ChangeEuler", &Event_ChangeEuler::_ChangeEuler);
 });

@@ -5,7 +5,7 @@
 
 namespace brimble {
 
-class Event_ChangeEuler : public ObjectBaseBehaviour {
+class Event_ChangeEuler : public Extends<Event_ChangeEuler, ObjectBaseBehaviour> {
  public:
   bool tween = true;      // animate instead of setting at once
   float duration = 0.3f;  // seconds of the tween

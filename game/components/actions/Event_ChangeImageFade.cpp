@@ -5,9 +5,7 @@
 namespace brimble {
 
 namespace {
-const TypeRegistration<Event_ChangeImageFade> reg("Event_ChangeImageFade", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>();
-});
+const TypeRegistration<Event_ChangeImageFade> reg("Event_ChangeImageFade", [](auto&) {});
 }  // namespace
 
 }  // namespace brimble

@@ -4,6 +4,6 @@
 
 namespace brimble {
 
-class Event_ChangeImageFade : public ObjectBaseBehaviour {};
+class Event_ChangeImageFade : public Extends<Event_ChangeImageFade, ObjectBaseBehaviour> {};
 
 }  // namespace brimble

@@ -13,8 +13,7 @@ namespace brimble {
 namespace {
 using E = Event_ChangeImageFillAmount;
 const TypeRegistration<E> reg("Event_ChangeImageFillAmount", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("_changevalue", &E::_changevalue)
+  t.Field("_changevalue", &E::_changevalue)
       .Field("add", &E::add)
       .Field("tween", &E::tween)
       .Field("tweentime", &E::tweentime)

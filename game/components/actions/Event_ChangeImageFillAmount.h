@@ -10,7 +10,8 @@ namespace brimble {
 
 class Image;
 
-class Event_ChangeImageFillAmount : public ObjectBaseBehaviour {
+class Event_ChangeImageFillAmount
+    : public Extends<Event_ChangeImageFillAmount, ObjectBaseBehaviour> {
  public:
   Ref<Image> image;            // its object's image, taken on creation
   float _changevalue = 1;      // target fill amount, or rate per second when `add`

@@ -8,8 +8,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_ChangePos> reg("Event_ChangePos", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("pos", &Event_ChangePos::pos)
+  t.Field("pos", &Event_ChangePos::pos)
       .Method("_ToAnchorPos", &Event_ChangePos::_ToAnchorPos)
       .Method("_ToTransform", &Event_ChangePos::_ToTransform);
 });

@@ -7,7 +7,7 @@
 
 namespace brimble {
 
-class Event_ChangePos : public ObjectBaseBehaviour {
+class Event_ChangePos : public Extends<Event_ChangePos, ObjectBaseBehaviour> {
  public:
   Vec3 pos;  // target; x and y as the anchored position, all three as the world position
 

@@ -9,8 +9,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_ChangePosGlide> reg("Event_ChangePosGlide", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("pos", &Event_ChangePosGlide::pos)
+  t.Field("pos", &Event_ChangePosGlide::pos)
       .Field("target", &Event_ChangePosGlide::target)
       .Field("duration", &Event_ChangePosGlide::duration)
       .Method("_ToAnchorPos", &Event_ChangePosGlide::_ToAnchorPos)

@@ -8,7 +8,7 @@
 
 namespace brimble {
 
-class Event_ChangePosGlide : public ObjectBaseBehaviour {
+class Event_ChangePosGlide : public Extends<Event_ChangePosGlide, ObjectBaseBehaviour> {
  public:
   Vec3 pos;                 // target when no `target` is set
   Ref<SceneObject> target;  // object whose world position is the target (optional)

@@ -7,8 +7,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_ChangeSbIndex> reg("Event_ChangeSbIndex", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("index", &Event_ChangeSbIndex::index)
+  t.Field("index", &Event_ChangeSbIndex::index)
       .Method("_ChangeSbIndex", &Event_ChangeSbIndex::_ChangeSbIndex);
 });
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace brimble {
 
-class Event_ChangeSbIndex : public ObjectBaseBehaviour {
+class Event_ChangeSbIndex : public Extends<Event_ChangeSbIndex, ObjectBaseBehaviour> {
  public:
   int index = 0;  // sibling index to move to (clamped to the siblings there are)
 

@@ -8,8 +8,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_ChangeScale> reg("Event_ChangeScale", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("scale", &Event_ChangeScale::scale)
+  t.Field("scale", &Event_ChangeScale::scale)
       .Field("tween", &Event_ChangeScale::tween)
       .Field("tweenduration", &Event_ChangeScale::tweenduration)
       .Field("scaleFinishEvent", &Event_ChangeScale::scaleFinishEvent)

@@ -6,7 +6,7 @@
 
 namespace brimble {
 
-class Event_ChangeScale : public ObjectBaseBehaviour {
+class Event_ChangeScale : public Extends<Event_ChangeScale, ObjectBaseBehaviour> {
  public:
   float scale = 0;             // uniform target scale
   bool tween = false;          // animate instead of setting at once

@@ -8,7 +8,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_ChangeText> reg("Event_ChangeText", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>().Method("_ChangeText", &Event_ChangeText::_ChangeText);
+  t.Method("_ChangeText", &Event_ChangeText::_ChangeText);
 });
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace brimble {
 
 class Text;
 
-class Event_ChangeText : public ObjectBaseBehaviour {
+class Event_ChangeText : public Extends<Event_ChangeText, ObjectBaseBehaviour> {
  public:
   Ref<Text> text;  // its object's text label, taken on creation and again on each call
 

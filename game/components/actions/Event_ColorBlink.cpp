@@ -14,8 +14,7 @@ namespace brimble {
 namespace {
 using E = Event_ColorBlink;
 const TypeRegistration<E> reg("Event_ColorBlink", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("color_A", &E::color_A)
+  t.Field("color_A", &E::color_A)
       .Field("color_B", &E::color_B)
       .Field("blinkSpd", &E::blinkSpd)
       .Field("blinkDur", &E::blinkDur)

@@ -9,7 +9,7 @@ namespace brimble {
 
 class Image;
 
-class Event_ColorBlink : public ObjectBaseBehaviour {
+class Event_ColorBlink : public Extends<Event_ColorBlink, ObjectBaseBehaviour> {
  public:
   Color color_A{0, 0, 0, 0};  // start of each ramp
   Color color_B{0, 0, 0, 0};  // end of each ramp

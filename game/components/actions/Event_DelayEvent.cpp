@@ -7,8 +7,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_DelayEvent> reg("Event_DelayEvent", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("delayEvent", &Event_DelayEvent::delayEvent)
+  t.Field("delayEvent", &Event_DelayEvent::delayEvent)
       .Method("_DelayInvoke", &Event_DelayEvent::_DelayInvoke);
 });
 }  // namespace

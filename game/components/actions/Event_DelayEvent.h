@@ -7,7 +7,7 @@
 
 namespace brimble {
 
-class Event_DelayEvent : public ObjectBaseBehaviour {
+class Event_DelayEvent : public Extends<Event_DelayEvent, ObjectBaseBehaviour> {
  public:
   EventList delayEvent;  // invoked after the delay
 

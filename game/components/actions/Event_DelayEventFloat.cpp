@@ -7,8 +7,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_DelayEventFloat> reg("Event_DelayEventFloat", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("delayEventFloat", &Event_DelayEventFloat::delayEventFloat)
+  t.Field("delayEventFloat", &Event_DelayEventFloat::delayEventFloat)
       .Method("_DelayInvoke", &Event_DelayEventFloat::_DelayInvoke);
 });
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace brimble {
 
-class Event_DelayEventFloat : public ObjectBaseBehaviour {
+class Event_DelayEventFloat : public Extends<Event_DelayEventFloat, ObjectBaseBehaviour> {
  public:
   EventList delayEventFloat;  // invoked after the delay
 

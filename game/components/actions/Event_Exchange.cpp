@@ -11,8 +11,7 @@ namespace brimble {
 namespace {
 using E = Event_Exchange;
 const TypeRegistration<E> reg("Event_Exchange", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("obj1", &E::obj1)
+  t.Field("obj1", &E::obj1)
       .Field("obj2", &E::obj2)
       .Field("obj3", &E::obj3)
       .Field("exchangeTime", &E::exchangeTime)

@@ -11,7 +11,7 @@ namespace brimble {
 
 class UiRect;
 
-class Event_Exchange : public ObjectBaseBehaviour {
+class Event_Exchange : public Extends<Event_Exchange, ObjectBaseBehaviour> {
  public:
   Ref<UiRect> obj1, obj2, obj3;          // the three shuffled objects
   float exchangeTime = 0.2f;             // seconds of one swap

@@ -7,9 +7,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_GetClild> reg("Event_GetClild", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("child", &Event_GetClild::child)
-      .Method("_GetChild", &Event_GetClild::_GetChild);
+  t.Field("child", &Event_GetClild::child).Method("_GetChild", &Event_GetClild::_GetChild);
 });
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 namespace brimble {
 
-class Event_GetClild : public ObjectBaseBehaviour {
+class Event_GetClild : public Extends<Event_GetClild, ObjectBaseBehaviour> {
  public:
   Ref<SceneObject> child;  // object to adopt
 

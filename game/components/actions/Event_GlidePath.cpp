@@ -8,9 +8,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_GlidePath> reg("Event_GlidePath", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("posArray", &Event_GlidePath::posArray)
-      .Method("_DoPath", &Event_GlidePath::_DoPath);
+  t.Field("posArray", &Event_GlidePath::posArray).Method("_DoPath", &Event_GlidePath::_DoPath);
 });
 constexpr float kPathSeconds = 2;
 constexpr int kPathResolution = 10;

@@ -8,7 +8,7 @@
 
 namespace brimble {
 
-class Event_GlidePath : public ObjectBaseBehaviour {
+class Event_GlidePath : public Extends<Event_GlidePath, ObjectBaseBehaviour> {
  public:
   std::vector<Ref<SceneObject>> posArray;  // the waypoints, in order
 

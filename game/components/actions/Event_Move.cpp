@@ -11,8 +11,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_Move> reg("Event_Move", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("targetAnchor", &Event_Move::targetAnchor)
+  t.Field("targetAnchor", &Event_Move::targetAnchor)
       .Field("speed", &Event_Move::speed)
       .Field("move", &Event_Move::move)
       .Field("constSpd", &Event_Move::constSpd)

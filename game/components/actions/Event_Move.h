@@ -9,7 +9,7 @@ namespace brimble {
 
 class UiRect;
 
-class Event_Move : public ObjectBaseBehaviour {
+class Event_Move : public Extends<Event_Move, ObjectBaseBehaviour> {
  public:
   Ref<UiRect> rect;          // its object's UI rectangle, taken on creation
   Vec2 targetAnchor;         // target anchored position, UI units

@@ -8,8 +8,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_SpriteChange> reg("Event_SpriteChange", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("sprite", &Event_SpriteChange::sprite)
+  t.Field("sprite", &Event_SpriteChange::sprite)
       .Method("_ChangeSprite", &Event_SpriteChange::_ChangeSprite);
 });
 }  // namespace

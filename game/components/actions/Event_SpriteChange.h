@@ -9,7 +9,7 @@ namespace brimble {
 
 class Image;
 
-class Event_SpriteChange : public ObjectBaseBehaviour {
+class Event_SpriteChange : public Extends<Event_SpriteChange, ObjectBaseBehaviour> {
  public:
   Ref<Image> image;  // its object's image, taken on creation
   Sprite sprite;     // picture to show

@@ -9,8 +9,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Event_Translate> reg("Event_Translate", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("vel", &Event_Translate::vel)
+  t.Field("vel", &Event_Translate::vel)
       .Field("move", &Event_Translate::move)
       .Method("_Move", &Event_Translate::_Move)
       .Method("_Stop", &Event_Translate::_Stop);

@@ -8,7 +8,7 @@ namespace brimble {
 
 class UiRect;
 
-class Event_Translate : public ObjectBaseBehaviour {
+class Event_Translate : public Extends<Event_Translate, ObjectBaseBehaviour> {
  public:
   Ref<UiRect> rect;   // its object's UI rectangle, taken on creation
   Vec2 vel;           // UI units per second
