@@ -4,7 +4,7 @@
 
 namespace brimble {
 
-class BoxCollider : public Collider {
+class BoxCollider : public Extends<BoxCollider, Collider> {
  public:
   Vec3 size{1, 1, 1};  // editor field: full edge lengths in the object's own units
 

@@ -5,7 +5,7 @@
 
 namespace brimble {
 
-class BoxCollider2D : public Collider2D {
+class BoxCollider2D : public Extends<BoxCollider2D, Collider2D> {
  public:
   Vec2 size{1, 1};  // editor field: full edge lengths in the object's own units
 

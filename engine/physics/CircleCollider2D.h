@@ -5,7 +5,7 @@
 
 namespace brimble {
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider2D : public Extends<CircleCollider2D, Collider2D> {
  public:
   float radius = 0.5f;  // editor field: in the object's own units
 

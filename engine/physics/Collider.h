@@ -8,7 +8,7 @@
 
 namespace brimble {
 
-class Collider : public Component {
+class Collider : public Extends<Collider, Component> {
  public:
   enum class Shape { Box, Sphere };
 

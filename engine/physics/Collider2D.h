@@ -8,7 +8,7 @@
 
 namespace brimble {
 
-class Collider2D : public Component {
+class Collider2D : public Extends<Collider2D, Component> {
  public:
   enum class Shape { Box, Circle };
 

@@ -33,7 +33,7 @@ struct RigidbodyConstraints {
   bool operator==(const RigidbodyConstraints&) const = default;
 };
 
-class Rigidbody : public Component {
+class Rigidbody : public Extends<Rigidbody, Component> {
  public:
   // Editor fields. `velocity` and `angularVelocity` are the starting values; read the live ones
   // with Velocity() / AngularVelocity().

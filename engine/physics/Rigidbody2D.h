@@ -11,7 +11,7 @@ namespace brimble {
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D : public Extends<Rigidbody2D, Component> {
  public:
   // Editor fields. `velocity` is the starting value; read the live one with Velocity().
   RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;

@@ -5,7 +5,7 @@
 
 namespace brimble {
 
-class SphereCollider : public Collider {
+class SphereCollider : public Extends<SphereCollider, Collider> {
  public:
   float radius = 0.5f;  // editor field: in the object's own units
 

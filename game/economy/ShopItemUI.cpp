@@ -16,8 +16,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<ShopItemUI> reg("ShopItemUI", [](auto& t) {
-  t.template Base<LBehaviour>()
-      .Field("levelLockGo", &ShopItemUI::levelLockGo)
+  t.Field("levelLockGo", &ShopItemUI::levelLockGo)
       .Field("videoLockGo", &ShopItemUI::videoLockGo)
       .Field("priceLockGo", &ShopItemUI::priceLockGo)
       .Field("equipedGo", &ShopItemUI::equipedGo)

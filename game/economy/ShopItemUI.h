@@ -14,7 +14,7 @@ class Image;
 class SceneObject;
 class Text;
 
-class ShopItemUI : public LBehaviour {
+class ShopItemUI : public Extends<ShopItemUI, LBehaviour> {
  public:
   // The item shown, in ShopManager::Instance->shopItems: that list is built once, in the
   // manager's creation step, and lives as long as the scene, so the address stays good.

@@ -13,8 +13,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<ShopManager> reg("ShopManager", [](auto& t) {
-  t.template Base<GoController>()
-      .Field("xmlAsset", &ShopManager::xmlAsset)
+  t.Field("xmlAsset", &ShopManager::xmlAsset)
       .Field("sprites", &ShopManager::sprites)
       .Field("changesprites", &ShopManager::changesprites)
       .Field("shopPanel", &ShopManager::shopPanel);

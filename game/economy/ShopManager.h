@@ -15,7 +15,7 @@ namespace brimble {
 
 class ShopPanel;
 
-class ShopManager : public GoController {
+class ShopManager : public Extends<ShopManager, GoController> {
  public:
   using EquipListener = std::function<void(const Sprite& main, const Sprite& change)>;
   // A listener with the owner that binds and later clears it (a background passes `this`).

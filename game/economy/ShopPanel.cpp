@@ -12,8 +12,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<ShopPanel> reg("ShopPanel", [](auto& t) {
-  t.template Base<UIPanel>()
-      .Field("red1", &ShopPanel::red1)
+  t.Field("red1", &ShopPanel::red1)
       .Field("red2", &ShopPanel::red2)
       .Method("OnCloseBtnClick", &ShopPanel::OnCloseBtnClick);
 });

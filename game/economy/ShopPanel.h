@@ -13,7 +13,7 @@ namespace brimble {
 class SceneObject;
 class ShopItemUI;
 
-class ShopPanel : public UIPanel {
+class ShopPanel : public Extends<ShopPanel, UIPanel> {
  public:
   std::vector<Ref<ShopItemUI>> itemUis;  // every cell below the panel (also inactive), tree order
   std::function<void()> hideReturn;      // runs whenever the panel hides

@@ -8,9 +8,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<UnLockSkin1> reg("UnLockSkin1", [](auto& t) {
-  t.template Base<LBehaviour>()
-      .Field("tapCount", &UnLockSkin1::tapCount)
-      .Field("tapWindow", &UnLockSkin1::tapWindow);
+  t.Field("tapCount", &UnLockSkin1::tapCount).Field("tapWindow", &UnLockSkin1::tapWindow);
 });
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 namespace brimble {
 
-class UnLockSkin1 : public LBehaviour, public IPointerDownHandler {
+class UnLockSkin1 : public Extends<UnLockSkin1, LBehaviour>, public IPointerDownHandler {
  public:
   float timer = 0;         // seconds left for the next tap to count
   float clickcount = 0;    // taps in the current run

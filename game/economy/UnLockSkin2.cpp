@@ -11,9 +11,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<UnLockSkin2> reg("UnLockSkin2", [](auto& t) {
-  t.template Base<LBehaviour>()
-      .Field("unlock1", &UnLockSkin2::unlock1)
-      .Field("holdTime", &UnLockSkin2::holdTime);
+  t.Field("unlock1", &UnLockSkin2::unlock1).Field("holdTime", &UnLockSkin2::holdTime);
 });
 }  // namespace
 

@@ -7,7 +7,9 @@
 
 namespace brimble {
 
-class UnLockSkin2 : public LBehaviour, public IPointerDownHandler, public IPointerUpHandler {
+class UnLockSkin2 : public Extends<UnLockSkin2, LBehaviour>,
+                    public IPointerDownHandler,
+                    public IPointerUpHandler {
  public:
   Ref<UnLockSkin1> unlock1;  // the taps that arm this hold
   bool down = false;         // the pointer is held on the element

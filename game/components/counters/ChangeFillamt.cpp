@@ -12,8 +12,7 @@ namespace brimble {
 namespace {
 using F = ChangeFillamt;
 const TypeRegistration<F> reg("ChangeFillamt", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("plusValue", &F::plusValue)
+  t.Field("plusValue", &F::plusValue)
       .Field("minusValue", &F::minusValue)
       .Field("isStartMinus", &F::isStartMinus)
       .Field("checkingValue", &F::checkingValue)

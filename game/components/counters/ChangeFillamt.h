@@ -10,7 +10,7 @@ namespace brimble {
 
 class Image;
 
-class ChangeFillamt : public ObjectBaseBehaviour {
+class ChangeFillamt : public Extends<ChangeFillamt, ObjectBaseBehaviour> {
  public:
   Ref<Image> image;            // its own object's image, taken on creation
   float plusValue = 0.1f;      // step of _Plus

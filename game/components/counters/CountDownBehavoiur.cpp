@@ -11,8 +11,7 @@ namespace brimble {
 namespace {
 using C = CountDownBehavoiur;
 const TypeRegistration<C> reg("CountDownBehavoiur", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("time", &C::time)
+  t.Field("time", &C::time)
       .Field("timer", &C::timer)
       .Field("onNumberChange", &C::onNumberChange)
       .Field("onCountDownComplete", &C::onCountDownComplete)

@@ -6,7 +6,7 @@
 
 namespace brimble {
 
-class CountDownBehavoiur : public ObjectBaseBehaviour {
+class CountDownBehavoiur : public Extends<CountDownBehavoiur, ObjectBaseBehaviour> {
  public:
   int time = 5;                    // seconds of the countdown
   float timer = 5;                 // seconds left

@@ -7,8 +7,7 @@ namespace brimble {
 namespace {
 using E = Event_CheckBoolDo;
 const TypeRegistration<E> reg("Event_CheckBoolDo", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("bool_value", &E::bool_value)
+  t.Field("bool_value", &E::bool_value)
       .Field("doTrueEvent", &E::doTrueEvent)
       .Field("doFalseEvent", &E::doFalseEvent)
       .Method("_DoEvent", &E::_DoEvent)

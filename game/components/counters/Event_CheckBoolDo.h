@@ -5,7 +5,7 @@
 
 namespace brimble {
 
-class Event_CheckBoolDo : public ObjectBaseBehaviour {
+class Event_CheckBoolDo : public Extends<Event_CheckBoolDo, ObjectBaseBehaviour> {
  public:
   bool bool_value = false;  // the flag
   EventList doTrueEvent;    // invoked by _DoEvent while the flag is set

@@ -14,8 +14,7 @@ namespace brimble {
 namespace {
 using E = Event_ShowTureFalse;
 const TypeRegistration<E> reg("Event_ShowTureFalse", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("showtouchpos", &E::showtouchpos)
+  t.Field("showtouchpos", &E::showtouchpos)
       .Field("trans_true", &E::trans_true)
       .Field("pos_true", &E::pos_true)
       .Field("anchor_true", &E::anchor_true)

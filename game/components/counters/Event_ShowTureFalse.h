@@ -7,7 +7,7 @@
 
 namespace brimble {
 
-class Event_ShowTureFalse : public ObjectBaseBehaviour {
+class Event_ShowTureFalse : public Extends<Event_ShowTureFalse, ObjectBaseBehaviour> {
  public:
   bool showtouchpos = false;     // show the mark where the pointer is
   Ref<SceneObject> trans_true;   // where to show the tick (its world position)

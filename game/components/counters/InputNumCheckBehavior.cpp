@@ -13,8 +13,7 @@ namespace brimble {
 namespace {
 using I = InputNumCheckBehavior;
 const TypeRegistration<I> reg("InputNumCheckBehavior", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("targetInt", &I::targetInt)
+  t.Field("targetInt", &I::targetInt)
       .Field("onCheckTrue", &I::onCheckTrue)
       .Field("onCheckFalse", &I::onCheckFalse)
       .Field("coinfirmText", &I::coinfirmText)

@@ -10,7 +10,7 @@ namespace brimble {
 class InputField;
 class Text;
 
-class InputNumCheckBehavior : public ObjectBaseBehaviour {
+class InputNumCheckBehavior : public Extends<InputNumCheckBehavior, ObjectBaseBehaviour> {
  public:
   int targetInt = 0;           // the answer
   EventList onCheckTrue;       // confirmed with the answer during play

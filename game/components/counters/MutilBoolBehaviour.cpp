@@ -6,8 +6,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<MutilBoolBehaviour> reg("MutilBoolBehaviour", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("bool_value", &MutilBoolBehaviour::bool_value)
+  t.Field("bool_value", &MutilBoolBehaviour::bool_value)
       .Method("_ChangeBool", &MutilBoolBehaviour::_ChangeBool)
       .Method("_ChangeBoolNegation", &MutilBoolBehaviour::_ChangeBoolNegation);
 });

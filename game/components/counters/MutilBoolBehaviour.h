@@ -4,7 +4,7 @@
 
 namespace brimble {
 
-class MutilBoolBehaviour : public ObjectBaseBehaviour {
+class MutilBoolBehaviour : public Extends<MutilBoolBehaviour, ObjectBaseBehaviour> {
  public:
   bool bool_value = false;  // the switch
 

@@ -51,8 +51,7 @@ struct FieldTraits<std::vector<bool>> {
 namespace {
 using M = MutilBoolCheckBehaivour;
 const TypeRegistration<M> reg("MutilBoolCheckBehaivour", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("boolPasskey", &M::boolPasskey)
+  t.Field("boolPasskey", &M::boolPasskey)
       .Field("checkmutils", &M::checkmutils)
       .Field("onCheckSuccess", &M::onCheckSuccess)
       .Method("CheckPass", &M::CheckPass);

@@ -10,7 +10,7 @@
 
 namespace brimble {
 
-class MutilBoolCheckBehaivour : public ObjectBaseBehaviour {
+class MutilBoolCheckBehaivour : public Extends<MutilBoolCheckBehaivour, ObjectBaseBehaviour> {
  public:
   std::vector<bool> boolPasskey;                     // the wanted setting of each switch
   std::vector<Ref<MutilBoolBehaviour>> checkmutils;  // the switches, in key order

@@ -18,8 +18,7 @@ namespace brimble {
 namespace {
 using N = NumberCheckBehaviour;
 const TypeRegistration<N> reg("NumberCheckBehaviour", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("targetInt", &N::targetInt)
+  t.Field("targetInt", &N::targetInt)
       .Field("onCheckTrue", &N::onCheckTrue)
       .Field("onCheckFalse", &N::onCheckFalse)
       .Field("coinfirmText", &N::coinfirmText)

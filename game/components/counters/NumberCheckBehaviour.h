@@ -9,7 +9,7 @@ namespace brimble {
 
 class Text;
 
-class NumberCheckBehaviour : public ObjectBaseBehaviour {
+class NumberCheckBehaviour : public Extends<NumberCheckBehaviour, ObjectBaseBehaviour> {
  public:
   int targetInt = 0;       // the answer
   EventList onCheckTrue;   // confirmed with the answer during play

@@ -6,8 +6,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<NumberPlus> reg("NumberPlus", [](auto& t) {
-  t.template Base<ObjectBaseBehaviour>()
-      .Field("numGet", &NumberPlus::numGet)
+  t.Field("numGet", &NumberPlus::numGet)
       .Field("targetNum", &NumberPlus::targetNum)
       .Field("num", &NumberPlus::num)
       .Method("_NumberPlus", &NumberPlus::_NumberPlus);

@@ -5,7 +5,7 @@
 
 namespace brimble {
 
-class NumberPlus : public ObjectBaseBehaviour {
+class NumberPlus : public Extends<NumberPlus, ObjectBaseBehaviour> {
  public:
   EventList numGet;   // the count has reached targetNum (this call and every later one)
   int targetNum = 0;  // calls needed
