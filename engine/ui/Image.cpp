@@ -23,6 +23,7 @@ const TypeRegistration<Image> reg("Image", [](auto& t) {
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
       .Field("preserveAspect", &Image::preserveAspect)
+      .Field("cover", &Image::cover)
       .Method("SetFillAmount", &Image::SetFillAmount);
 });
 
@@ -101,6 +102,19 @@ void Image::Populate(UiDrawContext& ctx) {
   if (c.a <= 0) return;
   UiTexture tex;
   if (sprite) {
+    const Vec2 natural = cover ? ctx.SpriteNaturalSize(sprite) : Vec2{};
+    if (cover && natural.x > 0 && natural.y > 0) {
+      // Rasterise at the covering size so the crop stays crisp, then show its middle.
+      const Vec2 n = natural;
+      const float k = std::max(area.width / n.x, area.height / n.y);
+      const float cu = area.width / (n.x * k), cv = area.height / (n.y * k);
+      const float u0 = (1 - cu) * 0.5f, v0 = (1 - cv) * 0.5f;
+      const float px = ctx.PixelsPerUiUnit() * ctx.RasterScale();
+      tex = ctx.SpriteTexture(sprite, std::max(1, int(std::lround(n.x * k * px))),
+                              std::max(1, int(std::lround(n.y * k * px))));
+      if (tex) ctx.AddQuad(tex, area, c, u0, v0, u0 + cu, v0 + cv);
+      return;  // a covering picture is drawn whole: the fill is for bars and rings
+    }
     if (preserveAspect) {
       const Vec2 n = ctx.SpriteNaturalSize(sprite);
       if (n.x > 0 && n.y > 0) {

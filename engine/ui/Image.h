@@ -17,8 +17,12 @@ class Image : public Extends<Image, Graphic> {
   float fillAmount = 1;  // 0..1; below 1 only that part is drawn
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
-  bool fillClockwise = true;  // Radial360 only
-  bool preserveAspect = false;
+  bool fillClockwise = true;    // Radial360 only
+  bool preserveAspect = false;  // fit inside the rectangle, keeping proportions
+  // Fill the whole rectangle keeping proportions, cropping the overflow evenly on both sides:
+  // for backgrounds that must reach every edge of any screen without stretching. A covering
+  // picture is drawn whole; fillAmount does not apply to it.
+  bool cover = false;
 
   void SetFillAmount(float f);
   float GetFillAmount() const { return fillAmount; }

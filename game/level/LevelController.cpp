@@ -140,7 +140,7 @@ void LevelController::ShowNextLevel() {
   SettingsStore::Get().SetInt(kVideoOffsetKey, v);
   if (currentIndex + 1 >= static_cast<int>(levelBehaviourList.size())) {
     Log::Line("LevelOver");
-    UIManager::ShowPanel<LevelSelectPanel>();
+    if (LevelSelectPanel* p = UIManager::GetPanel<LevelSelectPanel>()) p->ShowFinished();
     return;
   }
   ShowLevel(currentIndex + 1, false);

@@ -78,7 +78,9 @@ void LevelSelectPanel::InitTemplate() {
   SceneObject* templ = levelUITemplate.get();
   if (!content || !templ) return;
   LevelController* lc = GoManager::GetController<LevelController>();
-  const int cols = std::max(1, columns);
+  // A short list is centred as a short row, not left at the side of a full-width grid.
+  const int count = static_cast<int>(lc->levelBehaviourList.size());
+  const int cols = std::clamp(count, 1, std::max(1, columns));
   for (const auto& r : lc->levelBehaviourList) {
     LevelBehaviour* lb = r.get();
     if (!lb) continue;
@@ -105,10 +107,30 @@ void LevelSelectPanel::InitTemplate() {
   Vec2 size = content->SizeDelta();
   size.y = static_cast<float>(rows) * (cellSize.y + spacing.y) + spacing.y;
   content->SetSizeDelta(size);
+  FitBoard(cols, size.y);
+}
+
+void LevelSelectPanel::FitBoard(int cols, float contentHeight) {
+  UiRect* view = levelscrollRect.get();
+  UiRect* frame = board.get();
+  if (!view || !frame) return;
+  // The list's view shrinks to the rows it shows (up to its laid-out height, past which it
+  // scrolls), and the frame wraps the view, so a few levels do not sit in a corner of an empty
+  // board and no button crosses the frame.
+  if (viewHeight_ <= 0) viewHeight_ = view->SizeDelta().y;
+  const float gridWidth =
+      static_cast<float>(cols) * cellSize.x + static_cast<float>(cols - 1) * spacing.x;
+  const float h = std::min(viewHeight_, contentHeight);
+  const float top = view->AnchoredPosition().y + view->SizeDelta().y / 2;
+  view->SetSizeDelta({std::max(view->SizeDelta().x, gridWidth), h});
+  view->SetAnchoredPosition({view->AnchoredPosition().x, top - h / 2});
+  frame->SetSizeDelta({gridWidth + 2 * boardPadding.x, h + 2 * boardPadding.y});
+  frame->SetAnchoredPosition({view->AnchoredPosition().x, top - h / 2});
 }
 
 void LevelSelectPanel::LShow() {
   UIPanel::LShow();
+  if (SceneObject* d = allDone.get()) d->SetActive(false);
   int furthest = 0;
   for (const auto& r : levelUIList)
     if (LevelUI* ui = r.get()) {
@@ -133,6 +155,11 @@ void LevelSelectPanel::ScrollToLevel(int index) {
   if (auto* scroll = view->Object()->GetComponent<ScrollRect>()) scroll->StopMovement();
 }
 
+void LevelSelectPanel::ShowFinished() {
+  Show();
+  if (SceneObject* d = allDone.get()) d->SetActive(true);
+}
+
 void LevelSelectPanel::OnBackBtnBtnClick() {
   Hide();
   UIManager::ShowPanel<StartPanel>();
@@ -153,7 +180,10 @@ const TypeRegistration<LevelSelectPanel> reg("LevelSelectPanel", [](auto& t) {
   t.Field("levelUITemplate", &LevelSelectPanel::levelUITemplate)
       .Field("columns", &LevelSelectPanel::columns)
       .Field("cellSize", &LevelSelectPanel::cellSize)
-      .Field("spacing", &LevelSelectPanel::spacing);
+      .Field("spacing", &LevelSelectPanel::spacing)
+      .Field("board", &LevelSelectPanel::board)
+      .Field("boardPadding", &LevelSelectPanel::boardPadding)
+      .Field("allDone", &LevelSelectPanel::allDone);
 });
 }  // namespace
 

@@ -51,12 +51,21 @@ class LevelSelectPanel : public Extends<LevelSelectPanel, UIPanel> {
   int columns = 4;
   Vec2 cellSize{200, 200};
   Vec2 spacing{40, 40};
+  Ref<UiRect> board;          // editor, optional: the frame behind the list, fitted to the buttons
+  Vec2 boardPadding{60, 50};  // editor: frame beyond the buttons on each side, UI units
+  Ref<SceneObject> allDone;   // editor, optional: the "every level solved" note
 
   void Awake() override;
   void InitTemplate();
   void LShow() override;  // refreshes the lock states and brings the furthest open level into view
   void ScrollToLevel(int index);  // scrolls the list so that the button at `index` is in view
   void OnBackBtnBtnClick();
+  // The selection after the last level: shown with the note that every level is solved.
+  void ShowFinished();
+
+ private:
+  void FitBoard(int cols, float contentHeight);
+  float viewHeight_ = 0;  // the list view's laid-out height: the most it grows to
 };
 
 }  // namespace brimble

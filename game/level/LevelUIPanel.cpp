@@ -10,8 +10,11 @@
 #include "game/economy/CoinManager.h"
 #include "game/framework/GameController.h"
 #include "game/framework/StringClass.h"
+#include "game/framework/UIManager.h"
 #include "game/level/ClickFeedback.h"
+#include "game/level/HintPanel.h"
 #include "game/level/LevelBehaviour.h"
+#include "game/level/VideoPanel.h"
 #include "game/services/AdsController.h"
 
 namespace brimble {
@@ -26,7 +29,9 @@ void LevelUIPanel::Awake() {
   hintBtn = o->FindComponent<Button>("Hint");
   skipBtn = o->FindComponent<Button>("SkipBtn");
   if (Button* b = backbtnBtn.get()) b->onClick.AddListener([this] { OnBackBtnBtnClick(); });
-  if (keycountText) CoinManager::BindEvent(this, [this](int coin) { UpdateKey(coin); });
+  if (Button* b = skipBtn.get()) b->onClick.AddListener([this] { OnSkipBtnClick(); });
+  if (Button* b = hintBtn.get()) b->onClick.AddListener([this] { OnHintBtnClick(); });
+  if (keycountText.get()) CoinManager::BindEvent(this, [this](int coin) { UpdateKey(coin); });
 }
 
 void LevelUIPanel::UpdateInfo(LevelBehaviour* level, int levelNumber) {
@@ -62,11 +67,41 @@ void LevelUIPanel::OnBackBtnBtnClick() {
   if (LevelBehaviour* l = levelBehaviour.get()) l->LevelBack();
 }
 
+void LevelUIPanel::OnHintBtnClick() {
+  if (!GameController::gaming) return;
+  ClickFeedback();
+  LevelBehaviour* l = levelBehaviour.get();
+  if (!l) return;
+  l->HideGameScene();
+  if (HintPanel* h = UIManager::GetPanel<HintPanel>()) {
+    h->level = l;
+    h->UIPanel::Show();
+    h->UpdateInfo();
+  }
+}
+
+void LevelUIPanel::OnSkipBtnClick() {
+  if (!GameController::gaming) return;
+  ClickFeedback();
+  LevelBehaviour* l = levelBehaviour.get();
+  if (!l) return;
+  l->HideGameScene();
+  if (VideoPanel* v = UIManager::GetPanel<VideoPanel>()) v->Show(VideoType::Skip, l);
+}
+
+void LevelUIPanel::OnVideoBtnClick() {
+  ClickFeedback();
+  LevelBehaviour* l = levelBehaviour.get();
+  if (l) l->HideGameScene();
+  if (VideoPanel* v = UIManager::GetPanel<VideoPanel>()) v->Show(VideoType::Key, l);
+}
+
 namespace {
 const TypeRegistration<LevelUIPanel> reg("LevelUIPanel", [](auto& t) {
   t.Field("videoButton", &LevelUIPanel::videoButton)
       .Field("keyButton", &LevelUIPanel::keyButton)
-      .Method("OnBackBtnBtnClick", &LevelUIPanel::OnBackBtnBtnClick);
+      .Method("OnBackBtnBtnClick", &LevelUIPanel::OnBackBtnBtnClick)
+      .Method("OnVideoBtnClick", &LevelUIPanel::OnVideoBtnClick);
 });
 }  // namespace
 

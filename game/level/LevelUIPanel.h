@@ -1,6 +1,7 @@
 // LevelUIPanel: the in-level HUD that every level template carries: the level caption, the back
-// button, and (where the template has them) the key count and the video buttons, whose
-// clickability follows video availability every 3 seconds.
+// button, the key count, the hint button, the skip-by-video button and the key-by-video button,
+// whose clickability follows video availability every 3 seconds. Back, hint and skip do nothing
+// while no level is being played.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -37,6 +38,9 @@ class LevelUIPanel : public Extends<LevelUIPanel, Component> {
   void UpdateKey(int coin);
 
   void OnBackBtnBtnClick();
+  void OnHintBtnClick();   // the hint panel over the hidden game scene
+  void OnSkipBtnClick();   // the skip offer over the hidden game scene
+  void OnVideoBtnClick();  // the key offer over the hidden game scene
 };
 
 }  // namespace brimble

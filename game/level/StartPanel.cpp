@@ -4,13 +4,16 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/economy/ShopManager.h"
 #include "game/framework/GoManager.h"
 #include "game/framework/UIManager.h"
 #include "game/level/ClickFeedback.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelSelectPanel.h"
+#include "game/level/VideoPanel.h"
 #include "game/services/AdsController.h"
 
 namespace brimble {
@@ -26,7 +29,9 @@ void StartPanel::Awake() {
   skinbtnBtn = o->FindComponent<Button>("SkinBtn");
   qstartbtnImg = o->FindComponent<Image>("QStartBtn");
   qstartbtnBtn = o->FindComponent<Button>("QStartBtn");
+  if (Button* b = settingbtnBtn.get()) b->onClick.AddListener([this] { OnSettingBtnBtnClick(); });
   if (Button* b = levelbtnBtn.get()) b->onClick.AddListener([this] { OnLevelBtnBtnClick(); });
+  if (Button* b = skinbtnBtn.get()) b->onClick.AddListener([this] { OnSkinBtnBtnClick(); });
   if (Button* b = qstartbtnBtn.get()) b->onClick.AddListener([this] { OnQStartBtnBtnClick(); });
 }
 
@@ -38,9 +43,35 @@ void StartPanel::Update() {
   }
 }
 
+void StartPanel::OnSettingBtnBtnClick() {
+  SceneObject* sound = soundButton.get();
+  SceneObject* vibrate = vibrateButton.get();
+  // Decided by the scale reached so far, so a click during the tween turns it round.
+  const float to = sound && sound->LocalScale().x < 0.1f ? 1.f : 0.f;
+  for (SceneObject* s : {sound, vibrate})
+    if (s) Tween::Scale(s, Vec3{to, to, to}, 0.3f);
+  ClickFeedback();
+}
+
 void StartPanel::OnLevelBtnBtnClick() {
   Hide();
   UIManager::ShowPanel<LevelSelectPanel>();
+  ClickFeedback();
+}
+
+void StartPanel::OnSkinBtnBtnClick() {
+  Hide();
+  if (SceneObject* r = skinRed.get()) r->SetActive(false);
+  Ref<StartPanel> self(this);
+  if (ShopManager* shop = ShopManager::Instance.get())
+    shop->ShowShopPanel([self] {
+      if (StartPanel* p = self.get()) p->Show();
+    });
+  ClickFeedback();
+}
+
+void StartPanel::OnKeyBtnClick() {
+  if (VideoPanel* v = UIManager::GetPanel<VideoPanel>()) v->Show(VideoType::Key, nullptr);
   ClickFeedback();
 }
 
@@ -55,7 +86,8 @@ const TypeRegistration<StartPanel> reg("StartPanel", [](auto& t) {
   t.Field("soundButton", &StartPanel::soundButton)
       .Field("vibrateButton", &StartPanel::vibrateButton)
       .Field("skinRed", &StartPanel::skinRed)
-      .Field("keyButton", &StartPanel::keyButton);
+      .Field("keyButton", &StartPanel::keyButton)
+      .Method("OnKeyBtnClick", &StartPanel::OnKeyBtnClick);
 });
 }  // namespace
 

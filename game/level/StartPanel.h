@@ -1,5 +1,7 @@
 // StartPanel: the start screen. "LevelBtn" opens the level selection, "QStartBtn" continues at the
-// quick-start level; an optional key button follows video availability every 3 seconds.
+// quick-start level, "SkinBtn" opens the skin shop, "SettingBtn" scales the sound and vibration
+// switches in or out; the key button offers a key for a video and follows video availability
+// every 3 seconds.
 #pragma once
 #include "engine/core/Handle.h"
 #include "game/framework/UIPanel.h"
@@ -28,8 +30,11 @@ class StartPanel : public Extends<StartPanel, UIPanel> {
   void Awake() override;
   void Update() override;
 
+  void OnSettingBtnBtnClick();  // shows the switches when the sound switch is below 0.1 scale
   void OnLevelBtnBtnClick();
+  void OnSkinBtnBtnClick();
   void OnQStartBtnBtnClick();
+  void OnKeyBtnClick();  // the key offer over the start screen, which stays shown
 };
 
 }  // namespace brimble

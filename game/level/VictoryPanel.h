@@ -1,5 +1,7 @@
 // VictoryPanel: follows a completed level with its victory text, a hand that swings in and bobs,
-// and the ways on: "NextBtn" (the next level) and "HomeBtn" (the start screen).
+// and the ways on: "NextBtn" (the next level), "HomeBtn" (the start screen) and "SkinBtn" (the skin
+// shop, which comes back here when it closes). Hiding it kills the bob, hides the native ad and
+// the victory figure.
 #pragma once
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -32,6 +34,7 @@ class VictoryPanel : public Extends<VictoryPanel, UIPanel> {
   void LHide() override;
 
   void OnHomeBtnBtnClick();
+  void OnSkinBtnBtnClick();
   void OnNextBtnBtnClick();
 };
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/economy/ShopManager.h"
 #include "game/framework/GoManager.h"
 #include "game/framework/StringClass.h"
 #include "game/framework/UIManager.h"
@@ -59,6 +60,7 @@ void VictoryPanel::Awake() {
   nextbtnImg = o->FindComponent<Image>("NextBtn");
   nextbtnBtn = o->FindComponent<Button>("NextBtn");
   if (Button* b = homebtnBtn.get()) b->onClick.AddListener([this] { OnHomeBtnBtnClick(); });
+  if (Button* b = skinbtnBtn.get()) b->onClick.AddListener([this] { OnSkinBtnBtnClick(); });
   if (Button* b = nextbtnBtn.get()) b->onClick.AddListener([this] { OnNextBtnBtnClick(); });
   if (Image* h = victoryhandImg.get()) victoryInitPos = h->Object()->WorldPosition();
 }
@@ -84,6 +86,10 @@ void VictoryPanel::LShow() {
     t->SetText(StringClass::Level(GoManager::GetController<LevelController>()->CurrentLevelId(),
                                   StringClass::kVictory));
   AdsController::ShowNative();
+  // The card and everything on it grow into place over the dimmed screen (the panel's own
+  // image), so the panel arrives instead of blinking on.
+  UIToScale({0.6f, 0.6f, 1}, Object()->Name());
+  UIToScaleTween({1, 1, 1}, 0.25f, Object()->Name());
 }
 
 void VictoryPanel::LHide() {
@@ -97,6 +103,17 @@ void VictoryPanel::OnHomeBtnBtnClick() {
   Hide();
   UIManager::ShowPanel<StartPanel>();
   ClickFeedback();
+}
+
+void VictoryPanel::OnSkinBtnBtnClick() {
+  Hide();
+  Ref<VictoryPanel> self(this);
+  if (ShopManager* shop = ShopManager::Instance.get())
+    shop->ShowShopPanel([self] {
+      if (VictoryPanel* p = self.get()) p->Show();
+    });
+  ClickFeedback();
+  if (SceneObject* r = red.get()) r->SetActive(false);
 }
 
 void VictoryPanel::OnNextBtnBtnClick() {

@@ -1,0 +1,13 @@
+// Registration of the skin controller.
+#include "game/level/SkinController.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace brimble {
+
+namespace {
+const TypeRegistration<SkinController> reg("SkinController",
+                                           [](auto& t) { t.template Base<GoController>(); });
+}
+
+}  // namespace brimble
