@@ -5,7 +5,7 @@
 
 namespace brimble {
 
-class StringLabel : public Component {
+class StringLabel : public Extends<StringLabel, Component> {
  public:
   int id = 0;  // editor: the UI text id
 

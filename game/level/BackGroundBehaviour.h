@@ -9,7 +9,7 @@ namespace brimble {
 
 class Image;
 
-class BackGroundBehaviour : public Component {
+class BackGroundBehaviour : public Extends<BackGroundBehaviour, Component> {
  public:
   Ref<Image> image;         // its own image
   bool firstBind = true;    // editor: bind to the shop on the first frame

@@ -9,7 +9,7 @@
 
 namespace brimble {
 
-class Event_GetRandomKey : public Component {
+class Event_GetRandomKey : public Extends<Event_GetRandomKey, Component> {
  public:
   int key = 1;                // the keys granted: 1 or 2
   EventList onTweenComplete;  // editor: run once the keys have arrived

@@ -6,7 +6,7 @@
 
 namespace brimble {
 
-class Event_PlayVideo : public Component {
+class Event_PlayVideo : public Extends<Event_PlayVideo, Component> {
  public:
   EventList onVideoComplete;  // editor: run when the video completes
 

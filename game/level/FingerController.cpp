@@ -6,8 +6,7 @@
 namespace brimble {
 
 namespace {
-const TypeRegistration<FingerController> reg("FingerController",
-                                             [](auto& t) { t.template Base<GoController>(); });
+const TypeRegistration<FingerController> reg("FingerController", [](auto&) {});
 }
 
 }  // namespace brimble

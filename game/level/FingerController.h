@@ -5,6 +5,6 @@
 
 namespace brimble {
 
-class FingerController : public GoController {};
+class FingerController : public Extends<FingerController, GoController> {};
 
 }  // namespace brimble

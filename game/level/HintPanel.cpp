@@ -110,7 +110,7 @@ const TypeRegistration<HintUI> regRow("HintUI", [](auto& t) {
       .Field("keycountText", &HintUI::keycountText)
       .Method("OnButtonClick", &HintUI::OnButtonClick);
 });
-const TypeRegistration<HintPanel> reg("HintPanel", [](auto& t) { t.template Base<UIPanel>(); });
+const TypeRegistration<HintPanel> reg("HintPanel", [](auto&) {});
 }  // namespace
 
 }  // namespace brimble

@@ -17,7 +17,7 @@ class Text;
 struct HintClass;
 struct LevelClass;
 
-class HintUI : public Component {
+class HintUI : public Extends<HintUI, Component> {
  public:
   Ref<Image> numberImg;    // editor: the row number
   Ref<Text> messageText;   // editor: the hint text or "？？？"
@@ -36,7 +36,7 @@ class HintUI : public Component {
   int hintId_ = 0;
 };
 
-class HintPanel : public UIPanel {
+class HintPanel : public Extends<HintPanel, UIPanel> {
  public:
   Ref<Image> blackImg;      // "Black": the dimmed backdrop
   Ref<Image> hintbackImg;   // "HintBack"

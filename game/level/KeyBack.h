@@ -9,7 +9,7 @@ namespace brimble {
 
 class Text;
 
-class KeyBack : public Component {
+class KeyBack : public Extends<KeyBack, Component> {
  public:
   Ref<Text> keycountText;  // child "KeyCount"
 

@@ -9,7 +9,7 @@ namespace brimble {
 
 class UiRect;
 
-class ManTween : public Component {
+class ManTween : public Extends<ManTween, Component> {
  public:
   float timer = 6;      // editor: seconds before the first move
   float basetimer = 4;  // editor: seconds between moves

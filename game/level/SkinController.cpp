@@ -6,8 +6,7 @@
 namespace brimble {
 
 namespace {
-const TypeRegistration<SkinController> reg("SkinController",
-                                           [](auto& t) { t.template Base<GoController>(); });
+const TypeRegistration<SkinController> reg("SkinController", [](auto&) {});
 }
 
 }  // namespace brimble

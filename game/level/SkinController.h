@@ -5,6 +5,6 @@
 
 namespace brimble {
 
-class SkinController : public GoController {};
+class SkinController : public Extends<SkinController, GoController> {};
 
 }  // namespace brimble

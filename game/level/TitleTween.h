@@ -9,7 +9,7 @@ namespace brimble {
 
 class Image;
 
-class TitleTween : public Component {
+class TitleTween : public Extends<TitleTween, Component> {
  public:
   float timer = 0;                 // seconds to the next cycle; the first runs on the first frame
   std::vector<Ref<Image>> images;  // editor: the letters, in order

@@ -6,7 +6,7 @@
 
 namespace brimble {
 
-class UIFloatTween : public Component {
+class UIFloatTween : public Extends<UIFloatTween, Component> {
  public:
   float period = 1.2f;  // editor: seconds of one drift up (and as long back down)
   float drift = 40;     // editor: how far it rises, UI units

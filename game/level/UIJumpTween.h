@@ -8,7 +8,7 @@ namespace brimble {
 
 class UiRect;
 
-class UIJumpTween : public Component {
+class UIJumpTween : public Extends<UIJumpTween, Component> {
  public:
   Ref<UiRect> rect;     // its own rectangle
   float timer = 2;      // seconds to the next jump

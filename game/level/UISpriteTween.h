@@ -9,7 +9,7 @@ namespace brimble {
 
 class Image;
 
-class UISpriteTween : public Component {
+class UISpriteTween : public Extends<UISpriteTween, Component> {
  public:
   Ref<Image> image;         // its own image
   Sprite originSprite;      // the image's sprite at creation

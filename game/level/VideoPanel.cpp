@@ -109,8 +109,7 @@ void VideoPanel::OnVideoBtnClick() {
 
 namespace {
 const TypeRegistration<VideoPanel> reg("VideoPanel", [](auto& t) {
-  t.template Base<UIPanel>()
-      .Field("videoIconBtn", &VideoPanel::videoIconBtn)
+  t.Field("videoIconBtn", &VideoPanel::videoIconBtn)
       .Method("OnVideoBtnClick", &VideoPanel::OnVideoBtnClick);
 });
 }  // namespace

@@ -13,7 +13,7 @@ class Image;
 class LevelBehaviour;
 class Text;
 
-class VideoPanel : public UIPanel {
+class VideoPanel : public Extends<VideoPanel, UIPanel> {
  public:
   Ref<Image> blackImg;  // "Black": the dimmed backdrop
   Ref<Image> backImg;   // "Back": the offer box
