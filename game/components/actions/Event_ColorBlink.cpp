@@ -39,9 +39,13 @@ void Event_ColorBlink::Update() {
   totalTimer += Time::deltaTime;
   if (blinkTimer >= blinkSpd) blinkTimer = 0;
   Image* i = img.get();
-  if (i) i->SetColor(Lerp(color_A, color_B, std::clamp(blinkTimer, 0.f, 1.f)));
+  if (!missing_.Check(i != nullptr, *this, "image")) {
+    blinkStart = false;
+    return;
+  }
+  i->SetColor(Lerp(color_A, color_B, std::clamp(blinkTimer, 0.f, 1.f)));
   if (totalTimer >= blinkDur) {
-    if (i) i->SetColor(Color{1, 1, 1, 1});
+    i->SetColor(Color{1, 1, 1, 1});
     blinkStart = false;
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/components/actions/MissingPart.h"
 #include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
 
 namespace brimble {
@@ -23,6 +24,9 @@ class Event_ColorBlink : public Extends<Event_ColorBlink, ObjectBaseBehaviour> {
   void Start() override;
   void Update() override;
   void _BlinkColor();  // starts blinking
+
+ private:
+  MissingPart missing_;
 };
 
 }  // namespace brimble

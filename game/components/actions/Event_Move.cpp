@@ -33,6 +33,7 @@ void Event_Move::Awake() {
 }
 
 void Event_Move::_Move() {
+  if (!missing_.Check(rect.get() != nullptr, *this, "UI rectangle")) return;
   move = true;
 }
 

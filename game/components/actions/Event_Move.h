@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/components/actions/MissingPart.h"
 #include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
 
 namespace brimble {
@@ -23,6 +24,9 @@ class Event_Move : public Extends<Event_Move, ObjectBaseBehaviour> {
   void Update() override;
   void _Move();
   void _Stop();
+
+ private:
+  MissingPart missing_;
 };
 
 }  // namespace brimble

@@ -21,6 +21,7 @@ void Event_Translate::Awake() {
 }
 
 void Event_Translate::_Move() {
+  if (!missing_.Check(rect.get() != nullptr, *this, "UI rectangle")) return;
   move = true;
 }
 

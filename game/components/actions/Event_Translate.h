@@ -2,6 +2,7 @@
 #pragma once
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/components/actions/MissingPart.h"
 #include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
 
 namespace brimble {
@@ -18,6 +19,9 @@ class Event_Translate : public Extends<Event_Translate, ObjectBaseBehaviour> {
   void Update() override;
   void _Move();
   void _Stop();
+
+ private:
+  MissingPart missing_;
 };
 
 }  // namespace brimble
