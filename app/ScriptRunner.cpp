@@ -424,7 +424,9 @@ bool Runner::CloseCover() {
   for (Button* b : cover->Object()->GetComponentsInChildren<Button>()) {
     std::string name = b->Object()->Name();
     for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (b->IsInteractable() && (name.find("close") != std::string::npos || name == "backbtn")) {
+    // The sign-in calendar has no close button: a player collects the day's keys to get past it.
+    if (b->IsInteractable() &&
+        (name.find("close") != std::string::npos || name == "backbtn" || name == "signinbtn")) {
       TapAt(EventSystem::ScreenRectOf(*b->Object()).Center());
       return true;
     }

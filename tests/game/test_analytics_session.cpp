@@ -96,6 +96,10 @@ class AnalyticsSession : public GameWorld {
 };
 
 TEST_F(AnalyticsSession, EveryLineOfAPlayedSessionIsExact) {
+  // A player who has already collected today's keys: the sign-in calendar stays shut.
+  SettingsStore::Get().SetString("LastSignDay",
+                                 LocalClock::Format(LocalClock::Now()).substr(0, 10));
+  SettingsStore::Get().SetInt("Day0", 1);
   Load("scenes/Main");
   Frames(2);
   auto* lc = GoManager::GetController<LevelController>();

@@ -123,6 +123,13 @@ class GameWorld : public ::testing::Test {
     Input::FeedPointer(0, at, false);
     Frames(1);
   }
+  // The first start of a day opens the sign-in calendar over the start screen; a player collects
+  // the day's keys to get past it.
+  void CollectTodaysKeys() {
+    if (!Find("[UI]/DailyRewardPanel")) return;
+    Tap("DailyRewardPanel/Card/SignInBtn");
+    Seconds(1.5f);
+  }
   static std::string TextOf(const std::string& path) {
     SceneObject* o = Find(path);
     Text* t = o ? o->GetComponent<Text>() : nullptr;

@@ -16,6 +16,7 @@ class ShippedGame : public GameWorld {
     Load("scenes/Main");
     ASSERT_TRUE(GameEntryBase::StartError().empty()) << GameEntryBase::StartError();
     Frames(2);
+    CollectTodaysKeys();
   }
   // Completes the running level by its answer, then waits out the victory sequence.
   void SolveAndWait(const std::string& answer) {

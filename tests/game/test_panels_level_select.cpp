@@ -21,6 +21,7 @@ class LevelList : public GameWorld {
     Load("scenes/Main");
     ASSERT_TRUE(GameEntryBase::StartError().empty()) << GameEntryBase::StartError();
     Frames(2);
+    CollectTodaysKeys();
     // Before the selection is first built: as many levels as a grown game has, each with its
     // own record, made from copies of the shipped templates.
     LevelController* lc = GoManager::GetController<LevelController>();
