@@ -14,7 +14,7 @@ namespace brimble {
 
 class DailyRewardPanel;
 
-class DailyManager : public Component {
+class DailyManager : public Extends<DailyManager, Component> {
  public:
   std::string today;                   // today's date, taken on creation
   std::string yesterday;               // the day before today, taken on creation

@@ -15,8 +15,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<DailyRewardPanel> reg("DailyRewardPanel", [](auto& t) {
-  t.template Base<UIPanel>()
-      .Field("signInBtn", &DailyRewardPanel::signInBtn)
+  t.Field("signInBtn", &DailyRewardPanel::signInBtn)
       .Field("videoBtn", &DailyRewardPanel::videoBtn)
       .Field("tittleText", &DailyRewardPanel::tittleText)
       .Method("OnVideoBtnClick", &DailyRewardPanel::OnVideoBtnClick);

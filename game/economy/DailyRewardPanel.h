@@ -13,7 +13,7 @@ class DailyManager;
 class DailySignUI;
 class Text;
 
-class DailyRewardPanel : public UIPanel {
+class DailyRewardPanel : public Extends<DailyRewardPanel, UIPanel> {
  public:
   Ref<DailyManager> dailyManager;          // the calendar shown
   std::vector<Ref<DailySignUI>> dailyuis;  // the active cells below the panel, tree order

@@ -11,7 +11,7 @@ namespace brimble {
 class Image;
 class Text;
 
-class DailySignUI : public Component {
+class DailySignUI : public Extends<DailySignUI, Component> {
  public:
   DailyClass daily;  // the day shown
   Ref<Image> backImg;

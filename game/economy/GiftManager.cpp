@@ -17,8 +17,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<GiftManager> reg("GiftManager", [](auto& t) {
-  t.template Base<GoController>()
-      .Field("glide", &GiftManager::glide)
+  t.Field("glide", &GiftManager::glide)
       .Field("glideClip", &GiftManager::glideClip)
       .Field("restClip", &GiftManager::restClip)
       .Field("timerTxts", &GiftManager::timerTxts)

@@ -16,7 +16,7 @@ namespace brimble {
 class Animator;
 class Text;
 
-class GiftManager : public GoController {
+class GiftManager : public Extends<GiftManager, GoController> {
  public:
   struct Listener {
     const void* owner;

@@ -8,7 +8,7 @@ namespace brimble {
 
 class SceneObject;
 
-class GiftReward : public Component {
+class GiftReward : public Extends<GiftReward, Component> {
  public:
   int keys = 2;           // keys per gift
   Ref<SceneObject> from;  // where the keys start; this object when unset
