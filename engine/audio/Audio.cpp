@@ -53,7 +53,6 @@ struct Voice {
 struct Service {
   bool device = false;  // SDL_mixer is open and ours to use
   bool owned = false;   // we opened it (otherwise the platform did, and closes it)
-  bool hook = false;
   uint32_t nextId = 1;
   uint64_t nextToken = 1;
   std::unordered_map<std::string, ClipEntry> clips;
@@ -224,14 +223,6 @@ Voice* Find(uint32_t id) {
   return nullptr;
 }
 
-void EnsureHook() {
-  Service& s = S();
-  if (s.hook) return;
-  s.hook = true;
-  // After destruction (step 9), so a source destroyed this frame is already gone.
-  Scene::Get().AddHook(FramePhase::Draw, [] { Audio::Update(); });
-}
-
 bool OwnerGone(const Voice& v) {
   const AudioSource* src = v.owner.get();
   return !src || !src->Object() || src->Object()->IsDestroying();
@@ -249,7 +240,6 @@ uint32_t StartVoice(AudioSource* owner, const AudioClip& clip, bool loop, float 
   if (!clip) return 0;
   ClipEntry& e = Clip(clip.path);
   if (!e.ok) return 0;
-  EnsureHook();
   Service& s = S();
   Voice v;
   v.id = s.nextId++;

@@ -27,8 +27,8 @@ void ClearCache();                         // forgets every clip (for tests and 
 int VoiceCount();       // sounds playing or paused, one-shots included (tests, debug overlay)
 int PlayingChannels();  // mixer channels sounding right now; 0 without a device
 
-// Advances every voice by this frame's real time. Installed as a scene hook with the first sound;
-// nothing needs to call it by hand.
+// Advances every voice by this frame's real time. The frame runs it in its drawing step, after
+// destruction, so a source destroyed this frame is already gone; nothing else needs to call it.
 void Update();
 
 }  // namespace brimble::Audio

@@ -11,24 +11,8 @@
 //     components of one object in their order on it.
 //   - Deactivating an object stops the routines of every component below it.
 //
-// One frame, in this order:
-//   1  named messages queued before the frame (plug-in callbacks)      hooks: Messages
-//   2  input, then pointer events to the UI                            hooks: Input
-//   3  first-frame steps (Start) of components that have not had one, before their first
-//      Update; repeated until no new ones appear (a Start may create objects)
-//   4  fixed steps of 0.02 s of game time: FixedUpdate in tree order, then the physics
-//      simulation with its trigger and contact callbacks              hooks: Physics
-//   5  every-frame steps (Update) in tree order
-//   6  routines whose wait is over
-//   7  tweens                                                          hooks: Tweens
-//   8  late every-frame steps (LateUpdate) in tree order
-//   9  destruction requested during the frame (disable steps, then destroy steps children
-//      first), then a scene load requested during the frame
-//   10 drawing                                                         hooks: Draw
+// The frame itself, its order and its systems, are in Engine.cpp.
 //
-// Changes to the tree during a pass are safe: passes run over a snapshot in which nothing is
-// freed before step 9, and each call checks that its component is still active and enabled and
-// not being destroyed. Components created during a pass get their Start in the next frame.
 #include "engine/core/Scene.h"
 
 #include <algorithm>
@@ -319,24 +303,6 @@ void Scene::LoadScene(std::vector<std::unique_ptr<SceneObject>> roots) {
   for (SceneObject* r : added) SyncTree(r);
 }
 
-//-----------------------------------------------------------------------------
-// Frame
-//-----------------------------------------------------------------------------
-Scene::HookId Scene::AddHook(FramePhase phase, std::function<void()> fn) {
-  hooks_.push_back({nextHook_, phase, std::move(fn)});
-  return nextHook_++;
-}
-
-void Scene::RemoveHook(HookId id) {
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](auto& h) { return h.id == id; }),
-               hooks_.end());
-}
-
-void Scene::RunHooks(FramePhase phase) {
-  for (size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].phase == phase) hooks_[i].fn();
-}
-
 void Scene::SendMessage(std::string objectName, std::string method, std::string arg) {
   messages_.push_back({std::move(objectName), std::move(method), std::move(arg)});
 }
@@ -440,47 +406,6 @@ void Scene::RunPass(void (Component::*step)()) {
     if (c->started_ && c->enabled_ && c->object_->activeInTree_ && !c->object_->destroying_)
       (c->*step)();
   }
-}
-
-void Scene::Frame(float unscaledSeconds) {
-  assert(!inFrame_ && "Scene::Frame is not re-entrant");
-  inFrame_ = true;
-  Time::unscaledDeltaTime = unscaledSeconds;
-  Time::deltaTime = unscaledSeconds * Time::timeScale;
-  Time::unscaledTime += unscaledSeconds;
-  Time::time += Time::deltaTime;
-  ++Time::frameCount;
-
-  // 1 messages, 2 input
-  DeliverMessages();
-  RunHooks(FramePhase::Messages);
-  RunHooks(FramePhase::Input);
-  // 3 first-frame steps
-  RunFirstFrameSteps();
-  // 4 fixed steps
-  Time::fixedAccumulator += Time::deltaTime;
-  while (Time::fixedAccumulator >= Time::fixedDeltaTime - 1e-6f) {
-    Time::fixedAccumulator -= Time::fixedDeltaTime;
-    RunPass(&Component::FixedUpdate);
-    RunHooks(FramePhase::Physics);
-  }
-  // 5 every-frame steps
-  RunPass(&Component::Update);
-  // 6 routines, 7 tweens
-  RunRoutines();
-  RunHooks(FramePhase::Tweens);
-  // 8 late steps
-  RunPass(&Component::LateUpdate);
-  // 9 destruction, then a requested load
-  RunDestruction();
-  inFrame_ = false;
-  if (loadPending_) {
-    loadPending_ = false;
-    LoadScene(std::move(pendingLoad_));
-    pendingLoad_.clear();
-  }
-  // 10 drawing
-  RunHooks(FramePhase::Draw);
 }
 
 }  // namespace brimble

@@ -1,6 +1,6 @@
-// Scene: owns every live scene object, runs the lifecycle and the frame (the order is written
-// down once, in Scene.cpp), defers destruction and scene loads to the end of the frame, and
-// delivers named messages between frames.
+// Scene: owns every live scene object, runs the lifecycle and the frame (the frame's order and
+// its systems are written down once, in Engine.cpp), defers destruction and scene loads to the end
+// of the frame, and delivers named messages between frames.
 //
 // [SECTION] tree  [SECTION] copies  [SECTION] destruction  [SECTION] loading  [SECTION] frame
 // [SECTION] messages
@@ -20,6 +20,7 @@ namespace brimble {
 
 struct CopyContext;
 
+// The steps of the frame that run systems (Engine.cpp lists them); the others are built in.
 enum class FramePhase {
   Messages,  // 1 named messages from plug-ins
   Input,     // 2 input, then pointer events to the UI
@@ -100,6 +101,8 @@ class Scene {
   // Runs one frame of `unscaledSeconds` real time (scaled by Time::timeScale for game time).
   void Frame(float unscaledSeconds);
   bool InFrame() const { return inFrame_; }
+  // Extra work after a step's listed systems, for tests and tools. Engine systems are not hooks:
+  // they are listed in Engine.cpp, where their order is chosen.
   using HookId = int;
   HookId AddHook(FramePhase phase, std::function<void()> fn);
   void RemoveHook(HookId id);
@@ -138,6 +141,7 @@ class Scene {
   void Shutdown(SceneObject* object);
   void DeliverMessages();
   void RunHooks(FramePhase phase);
+  void RunStep(FramePhase phase);  // the step's listed systems (Engine.cpp), then its hooks
 
   struct Hook {
     HookId id;

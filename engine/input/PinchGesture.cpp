@@ -25,13 +25,6 @@ std::vector<Ref<Component>>& LiveRecognisers() {
   return list;
 }
 
-void EnsureHook() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  Scene::Get().AddHook(FramePhase::Input, [] { PinchGesture::RecogniseAll(); });
-}
-
 }  // namespace
 
 PinchGesture::ListenerId PinchGesture::AddPinchListener(StepFn fn, Component* owner) {
@@ -45,7 +38,6 @@ void PinchGesture::RemovePinchListener(ListenerId id) {
 }
 
 void PinchGesture::OnEnable() {
-  EnsureHook();
   LiveRecognisers().emplace_back(this);
 }
 

@@ -37,8 +37,8 @@ class PinchGesture : public Extends<PinchGesture, Component> {
   void OnEnable() override;
   void OnDisable() override;
 
-  // Runs every enabled recogniser once for this frame's input. The Input phase hook calls it;
-  // tests may too.
+  // Runs every enabled recogniser once for this frame's input. The frame runs it in step 2, after
+  // the pointer events; tests may too.
   static void RecogniseAll();
 
  private:

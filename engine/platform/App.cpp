@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -28,6 +29,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace brimble {
@@ -68,7 +70,6 @@ struct AppState {
   SDL_Sensor* accel = nullptr;
   Vec3 sensorG{0, -1, 0};
   DesktopTilt tilt;
-  Scene::HookId drawHook = 0;
   Uint64 lastCounter = 0;
   Uint64 frameDeadline = 0;
   long long frames = 0;
@@ -398,13 +399,17 @@ void DrawOverlays(SDL_Renderer* r) {
   }
 }
 
-// Clears, draws every canvas, then the overlays on top.
-void DrawScreen() {
+// Clears, draws every canvas, then the overlays on top. `items` is the frame's collected UI; null
+// outside a frame (a capture that draws first), where the renderer collects it itself.
+void DrawScreen(const std::vector<UiDrawItem>* items) {
   auto& a = A();
   if (!a.renderer) return;
   SDL_SetRenderDrawColor(a.renderer, 0, 0, 0, 255);
   SDL_RenderClear(a.renderer);
-  UiRenderer::Get().Draw(a.renderer);
+  if (items)
+    UiRenderer::Get().Draw(a.renderer, *items);
+  else
+    UiRenderer::Get().Draw(a.renderer);
   DrawOverlays(a.renderer);
 }
 
@@ -414,7 +419,7 @@ bool Capture(const std::filesystem::path& file, bool drawFirst, std::string& err
     error = "no screen to capture";
     return false;
   }
-  if (drawFirst) DrawScreen();
+  if (drawFirst) DrawScreen(nullptr);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(a.renderer, &w, &h);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -667,8 +672,7 @@ void FitWindowToDisplay(int& w, int& h) {
 
 void CloseAll() {
   auto& a = A();
-  if (a.drawHook) Scene::Get().RemoveHook(a.drawHook);
-  a.drawHook = 0;
+  Engine::Get().ClearPlatform();
   Device::SetCaptureHandler(nullptr);
   FreeOverlayTextures();
   if (a.font) TTF_CloseFont(a.font);
@@ -792,9 +796,16 @@ bool App::Init(const AppOptions& options, std::string& error) {
   UpdateScreenSize();
   if (options.headless) Device::SetScreenSize(w, h);  // offscreen output is exactly this size
 
-  a.drawHook = Scene::Get().AddHook(FramePhase::Draw, [] {
-    DrawScreen();
-    Device::FlushCaptures();
+  // The machine's part of the frame: its events and desktop keys in step 2, drawing in step 10.
+  Engine::Get().SetPlatform({
+      .pollEvents = PumpEvents,
+      .afterInput = [] { HandleDesktopKeys(Time::unscaledDeltaTime); },
+      .draw =
+          [] {
+            DrawScreen(&FrameUi());
+            Device::FlushCaptures();
+            SDL_RenderPresent(A().renderer);
+          },
   });
   Device::SetCaptureHandler(Capture);
   a.running = true;
@@ -825,8 +836,6 @@ bool App::Init(const AppOptions& options, std::string& error) {
 bool App::Step() {
   auto& a = A();
   if (!a.running || a.quit) return false;
-  PumpEvents();
-  if (a.quit) return false;
 
   float dt = kHeadlessFrame;
   if (!a.headless) {
@@ -837,10 +846,8 @@ bool App::Step() {
     a.lastCounter = now;
   }
 
-  Input::BeginFrame();
-  HandleDesktopKeys(dt);
-  Scene::Get().Frame(dt);  // drawing runs in its Draw phase
-  SDL_RenderPresent(a.renderer);
+  // Events, input and drawing are systems of the frame itself (Engine.cpp).
+  Scene::Get().Frame(dt);
   ++a.frames;
 
   if (!a.headless) {

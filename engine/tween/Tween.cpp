@@ -54,19 +54,11 @@ struct Pool {
   std::vector<uint32_t> freeList;
   std::vector<uint32_t> toFree;  // dead records, recycled after the current update
   bool updating = false;
-  bool hookInstalled = false;
 };
 
 Pool& P() {
   static Pool p;
   return p;
-}
-
-void EnsureHook() {
-  Pool& p = P();
-  if (p.hookInstalled) return;
-  p.hookInstalled = true;
-  Scene::Get().AddHook(FramePhase::Tweens, [] { Tween::Update(); });
 }
 
 Rec* RecAt(uint32_t index, uint32_t gen) {
@@ -524,7 +516,6 @@ Rec* Resolve(TweenHandle h) {
 
 TweenHandle Create(const KindOps* ops, Entity* target, const float* to, int count, float seconds) {
   if (!target) return {};
-  EnsureHook();
   const uint32_t index = Allocate();
   Rec& r = P().recs[index];
   r.ops = ops;
@@ -772,7 +763,6 @@ TweenHandle Path(SceneObject* o, std::vector<Vec3> points, float seconds, int re
 
 TweenHandle Float(const Entity* owner, float from, float to, float seconds,
                   std::function<void(float)> set) {
-  EnsureHook();
   const uint32_t index = Allocate();
   Rec& r = P().recs[index];
   r.ops = &kFloat;
@@ -791,7 +781,6 @@ TweenHandle Float(const Entity* owner, float from, float to, float seconds,
 }
 
 Sequence NewSequence(const Entity* owner) {
-  EnsureHook();
   const uint32_t index = Allocate();
   Rec& r = P().recs[index];
   r.seq = std::make_unique<SeqData>();
@@ -844,6 +833,10 @@ int ActiveCount() {
   return n;
 }
 
+namespace {
+void Recycle();
+}
+
 void Update() {
   Pool& p = P();
   assert(!p.updating && "Tween::Update is not re-entrant");
@@ -872,7 +865,21 @@ void Update() {
       if (fn) fn();
     }
   }
-  // Drop dead and adopted entries, keeping creation order; recycle dead records.
+  Recycle();
+  p.updating = false;
+}
+
+void Reset() {
+  assert(!P().updating && "Tween::Reset from inside a tween callback");
+  KillAll();
+  Recycle();
+}
+
+namespace {
+// Drops dead and adopted entries, keeping creation order, and frees dead records for reuse (a
+// record's generation moves on, so handles to the old tween stay dead).
+void Recycle() {
+  Pool& p = P();
   p.active.erase(std::remove_if(p.active.begin(), p.active.end(),
                                 [&](uint32_t i) {
                                   const Rec& r = p.recs[i];
@@ -886,8 +893,8 @@ void Update() {
     p.freeList.push_back(i);
   }
   p.toFree.clear();
-  p.updating = false;
 }
+}  // namespace
 
 }  // namespace Tween
 }  // namespace brimble

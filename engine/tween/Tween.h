@@ -164,9 +164,12 @@ int Kill(const Entity* target, bool complete = false);
 void KillAll(bool complete = false);
 int ActiveCount();  // live top-level tweens and sequences (for tests and budgets)
 
-// Advances every tween by this frame's time. The scene runs it in its tween step; the hook is
-// installed with the first tween, so nothing needs to call it by hand.
+// Advances every tween by this frame's time. The frame runs it in its tween step (step 7); nothing
+// else needs to call it.
 void Update();
+// Kills every tween without completing it and recycles the records: the pool of a fresh start.
+// Part of Engine::Reset.
+void Reset();
 }  // namespace Tween
 
 }  // namespace brimble

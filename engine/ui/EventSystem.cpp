@@ -24,9 +24,6 @@ std::map<int, PointerState>& Pointers() {
   return p;
 }
 
-// One routing pass in the Input phase of every frame, for every scene.
-const Scene::HookId gHook = Scene::Get().AddHook(FramePhase::Input, [] { EventSystem::Process(); });
-
 bool HitTest(const UiDrawItem& it, Vec2 p) {
   const Graphic* g = it.graphic;
   if (!g->raycastTarget || !g->IsActiveAndEnabled() || g->Object()->IsDestroying()) return false;

@@ -87,7 +87,10 @@ void CollectGroups(std::vector<Canvas*>& groups) {
   for (auto& f : found) groups.push_back(f.first);
 }
 
+long long gPasses = 0;
+
 void Run(std::vector<UiDrawItem>* out) {
+  ++gPasses;
   std::vector<Canvas*> groups;
   CollectGroups(groups);
   for (Canvas* c : groups) c->FitToScreen();
@@ -103,9 +106,10 @@ void Run(std::vector<UiDrawItem>* out) {
   }
 }
 
-// Every frame lays the UI out at the Draw phase, window or not, so that positions read by code
-// next frame agree with the screen even in headless runs.
-const Scene::HookId gLayoutHook = Scene::Get().AddHook(FramePhase::Draw, [] { LayoutUi(); });
+std::vector<UiDrawItem>& FrameItems() {
+  static std::vector<UiDrawItem> items;
+  return items;
+}
 
 }  // namespace
 
@@ -116,6 +120,22 @@ void CollectUi(std::vector<UiDrawItem>& out) {
 
 void LayoutUi() {
   Run(nullptr);
+}
+
+void CollectFrameUi() {
+  CollectUi(FrameItems());
+}
+
+const std::vector<UiDrawItem>& FrameUi() {
+  return FrameItems();
+}
+
+void ClearFrameUi() {
+  FrameItems().clear();
+}
+
+long long UiLayoutPasses() {
+  return gPasses;
 }
 
 }  // namespace brimble

@@ -26,4 +26,13 @@ void CollectUi(std::vector<UiDrawItem>& out);
 // Only the layout pass.
 void LayoutUi();
 
+// The frame's one layout and collection, in its drawing step, window or not, so that positions
+// read by code next frame agree with the screen even in headless runs. The list it fills is what
+// that step draws; it points into the live tree and is only good until the step ends.
+void CollectFrameUi();
+const std::vector<UiDrawItem>& FrameUi();
+void ClearFrameUi();  // after the drawing step, and on Engine::Reset
+
+long long UiLayoutPasses();  // layout passes run since start, collecting or not (budgets, tests)
+
 }  // namespace brimble

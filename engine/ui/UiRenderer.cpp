@@ -539,15 +539,26 @@ void UiRenderer::ReleaseDeviceResources() {
 }
 
 void UiRenderer::Draw(SDL_Renderer* r) {
+  static std::vector<UiDrawItem> items;
+  items.clear();
+  Draw(r, items);
+}
+
+void UiRenderer::Draw(SDL_Renderer* r, const std::vector<UiDrawItem>& frameItems) {
   if (!r) return;
   Impl& im = *impl_;
   im.Attach(r);
+  const std::vector<UiDrawItem>* use = &frameItems;
+  static std::vector<UiDrawItem> own;
   int w = 0, h = 0;
+  const Vec2 laidOut = Canvas::ScreenSize();
   if (SDL_GetRendererOutputSize(r, &w, &h) == 0) Canvas::SetScreenSize(w, h);
+  if (frameItems.empty() || Canvas::ScreenSize() != laidOut) {
+    CollectUi(own);
+    use = &own;
+  }
+  const std::vector<UiDrawItem>& items = *use;
   im.screenH = Canvas::ScreenSize().y;
-
-  static std::vector<UiDrawItem> items;
-  CollectUi(items);
   stats_.graphics = 0;
   stats_.batches = 0;
   im.batchTexture = nullptr;

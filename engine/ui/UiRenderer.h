@@ -5,8 +5,10 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/UiLayout.h"
 
 struct SDL_Renderer;
 
@@ -29,6 +31,9 @@ class UiRenderer {
 
   // Lays out and draws every canvas onto `r` (its output size is taken as the screen size).
   void Draw(SDL_Renderer* r);
+  // Draws `items`, the frame's collected UI (FrameUi), onto `r`. Collected again only when `r`'s
+  // output size is not the size the layout used.
+  void Draw(SDL_Renderer* r, const std::vector<UiDrawItem>& items);
   // Frees every texture made for the current SDL renderer (call before destroying it) and
   // closes the fonts (call before TTF_Quit); both come back on the next Draw.
   void ReleaseDeviceResources();

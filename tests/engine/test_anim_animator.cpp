@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -41,10 +42,7 @@ class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() {
-    Scene::Get().Clear();
-    Time::Reset();
-  }
+  static void Reset() { Engine::Get().Reset(); }
   void Load(const std::string& xml) {
     SceneFile::Roots roots;
     std::string error;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Device.h"
@@ -35,8 +36,7 @@ class AppEventsTest : public ::testing::Test {
   }
   void TearDown() override {
     App::Shutdown();
-    Input::Reset();
-    Device::Reset();
+    Engine::Get().Reset();
     fs::remove_all(dir_);
   }
   static void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {

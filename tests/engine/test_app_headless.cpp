@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -17,6 +18,8 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PixelImage.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace brimble {
 namespace {
@@ -27,7 +30,7 @@ class AppHeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Device::Reset();
+    Engine::Get().Reset();
     Resources::SetRoot(BRIMBLE_FIXTURES_DIR);
     dir_ = fs::temp_directory_path() /
            ("brimble-app-" + std::to_string(::getpid()) + "-" +
@@ -40,8 +43,7 @@ class AppHeadlessTest : public ::testing::Test {
   void TearDown() override {
     App::Shutdown();
     Resources::SetRoot(BRIMBLE_ASSETS_DIR);
-    Device::Reset();
-    Input::Reset();
+    Engine::Get().Reset();
     fs::remove_all(dir_);
   }
   void Start() {
@@ -83,6 +85,16 @@ TEST_F(AppHeadlessTest, StartsWithTheSceneAndAdvancesExactlyOneSixtiethPerStep) 
   EXPECT_EQ(Time::frameCount, kSteps);
   EXPECT_EQ(App::FramesRun(), kSteps);
   EXPECT_NEAR(Time::time, kSteps / 60.0, 1e-5);
+}
+
+TEST_F(AppHeadlessTest, EachStepLaysOutAndCollectsTheUiOnceAndDrawsIt) {
+  Start();
+  ASSERT_TRUE(App::Step());
+  const long long before = UiLayoutPasses();
+  constexpr int kSteps = 4;
+  for (int i = 0; i < kSteps; ++i) ASSERT_TRUE(App::Step());
+  EXPECT_EQ(UiLayoutPasses() - before, kSteps);
+  EXPECT_EQ(UiRenderer::Get().Stats().graphics, 1) << "the box, drawn from the frame's list";
 }
 
 TEST_F(AppHeadlessTest, ScreenshotsShowWhatWasDrawnInsideAndOutsideAFrame) {

@@ -12,6 +12,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/files/Log.h"
@@ -39,11 +40,7 @@ class AudioTest : public ::testing::Test {
     Audio::Close();
     Log::SetStderr(true);
   }
-  static void Reset() {
-    Scene::Get().Clear();
-    Audio::ClearCache();
-    Time::Reset();
-  }
+  static void Reset() { Engine::Get().Reset(); }
   static void Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) Scene::Get().Frame(dt);
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -34,10 +35,7 @@ constexpr const char* kScene = R"(<Scene>
 class PinchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scene::Get().Clear();
-    Input::Reset();
-    Time::Reset();
-    EventSystem::Reset();
+    Engine::Get().Reset();
     Input::multiTouchEnabled = true;
     Canvas::SetScreenSize(1080, 1920);
     SceneFile::Roots roots;
@@ -50,15 +48,8 @@ class PinchTest : public ::testing::Test {
     box_->AddPinchListener([this](float s) { boxSteps_.push_back(s); });
     free_->AddPinchListener([this](float s) { freeSteps_.push_back(s); });
   }
-  void TearDown() override {
-    Scene::Get().Clear();
-    Input::Reset();
-    EventSystem::Reset();
-  }
-  void Frame() {
-    Input::BeginFrame();
-    Scene::Get().Frame(1.f / 60);
-  }
+  void TearDown() override { Engine::Get().Reset(); }
+  void Frame() { Scene::Get().Frame(1.f / 60); }
   static float Sum(const std::vector<float>& v) {
     float s = 0;
     for (float x : v) s += x;

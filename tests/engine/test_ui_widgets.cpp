@@ -61,19 +61,15 @@ TEST_F(UiWidgets, ListFollowsTheFingerAndStopsAtBothEnds) {
 TEST_F(UiWidgets, WheelScrollsTheListUnderThePointerOnly) {
   LoadUi(UiSceneXml(kList));
   Input::FeedWheel({540, 960}, -2);  // two steps toward the player: further down the list
-  Input::BeginFrame();
   Step();
   EXPECT_NEAR(ContentY(), 160, 0.5f);
   Input::FeedWheel({540, 960}, 1);
-  Input::BeginFrame();
   Step();
   EXPECT_NEAR(ContentY(), 80, 0.5f);
   Input::FeedWheel({50, 50}, -5);  // outside the list
-  Input::BeginFrame();
   Step();
   EXPECT_NEAR(ContentY(), 80, 0.5f);
   Input::FeedWheel({540, 960}, 50);
-  Input::BeginFrame();
   Step();
   EXPECT_NEAR(ContentY(), 0, 0.5f);
 }
@@ -106,7 +102,6 @@ TEST_F(UiWidgets, ContentShorterThanTheViewStaysAtTheTop) {
       "<Object name=\"Content\" rect=\"size=600,300 anchor=0.5,1 "
       "pivot=0.5,1\"><Image/></Object></Object>"));
   Input::FeedWheel({540, 960}, -3);
-  Input::BeginFrame();
   Step();
   EXPECT_NEAR(ContentY(), 0, 0.5f);
 }
@@ -120,15 +115,12 @@ const char* kNumberBox =
 
 void Type(const std::string& text) {
   Input::FeedText(text);
-  Input::BeginFrame();
   Step();
 }
 void Key1(Key k) {
   Input::FeedKey(k, true);
-  Input::BeginFrame();
   Step();
   Input::FeedKey(k, false);
-  Input::BeginFrame();
   Step();
 }
 

@@ -1,5 +1,6 @@
 // Test helper: a clean scene, clock and tween pool, for the tween suites.
 #pragma once
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
@@ -7,11 +8,7 @@
 namespace brimble::test {
 
 inline void ResetTweens() {
-  Tween::KillAll();
-  Scene::Get().Clear();
-  Time::Reset();
-  Scene::Get().Frame(0);  // recycles what was killed
-  Time::Reset();
+  Engine::Get().Reset();
 }
 
 }  // namespace brimble::test

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -17,9 +18,7 @@ namespace brimble::test {
 
 // Loads `xml` (a <Scene>) as the live scene at the given screen size.
 inline void LoadUi(const std::string& xml, int screenW = 1080, int screenH = 1920) {
-  Scene::Get().Clear();
-  Input::Reset();
-  EventSystem::Reset();
+  Engine::Get().Reset();
   Device::SetScreenSize(screenW, screenH);
   SceneFile::Roots roots;
   std::string error;
@@ -47,17 +46,14 @@ inline void Step() {
 // One frame with finger `finger` put down / moved / lifted at a screen point first.
 inline void Press(Vec2 p, int finger = 0) {
   Input::FeedPointer(finger, p, true);
-  Input::BeginFrame();
   Step();
 }
 inline void MoveTo(Vec2 p, int finger = 0) {
   Input::FeedPointerMove(finger, p);
-  Input::BeginFrame();
   Step();
 }
 inline void Lift(Vec2 p, int finger = 0) {
   Input::FeedPointer(finger, p, false);
-  Input::BeginFrame();
   Step();
 }
 inline void Tap(Vec2 p, int finger = 0) {

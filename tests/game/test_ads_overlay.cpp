@@ -1,5 +1,6 @@
 // The house-ad overlay as a player meets it in a window: it covers the game and takes every
 // pointer, counts down, offers its close button, and the banner and native ad sit at their edges.
+#include "engine/core/Engine.h"
 #include "engine/files/SceneFile.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -19,8 +20,6 @@ class AdsOverlayTest : public ServicesTest {
     ServicesTest::SetUp();
     Device::SetHeadless(false);  // a player's window: videos wait for the close button
     Device::SetScreenSize(kW, kH);
-    Input::Reset();
-    EventSystem::Reset();
     SceneFile::Roots roots;
     std::string error;
     ASSERT_TRUE(SceneFile::Parse(
@@ -38,16 +37,11 @@ class AdsOverlayTest : public ServicesTest {
     AdsController::InitAds();
     Run(0.5f);
   }
-  void TearDown() override {
-    Input::Reset();
-    EventSystem::Reset();
-    ServicesTest::TearDown();
-  }
+  void TearDown() override { ServicesTest::TearDown(); }
   static void Tap(Vec2 p) {
     Input::FeedPointer(0, p, true);
     Input::FeedPointer(0, p, false);
     for (int i = 0; i < 3; ++i) {
-      Input::BeginFrame();
       Scene::Get().Frame(1.f / 60.f);
     }
   }

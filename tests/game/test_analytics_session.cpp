@@ -37,7 +37,6 @@ class AnalyticsSession : public GameWorld {
  protected:
   void SetUp() override {
     GameWorld::SetUp();
-    DesktopAdNetwork::Reset();
     Log::SetStderr(false);
     // Near a minute's end, so the session's lines cross from one minute into the next.
     LocalClock::SetStart({2024, 3, 5, 9, 59, 57});
@@ -45,7 +44,6 @@ class AnalyticsSession : public GameWorld {
   void TearDown() override {
     LocalClock::UseSystemTime();
     Log::SetStderr(true);
-    DesktopAdNetwork::Reset();
     GameWorld::TearDown();
   }
   std::vector<Line> Lines() const {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -41,13 +42,8 @@ class GameWorld : public ::testing::Test {
           ("brimble_spine_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
            std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    Scene::Get().Clear();
-    Time::Reset();
-    Tween::KillAll();
+    Engine::Get().Reset();
     Resources::SetRoot(BRIMBLE_ASSETS_DIR);  // also drops templates changed by an earlier test
-    Input::Reset();
-    EventSystem::Reset();
-    Device::Reset();
     Device::SetHeadless(true);
     Device::SetDataFolder(dir);
     SettingsStore::Get().Close();
@@ -56,18 +52,13 @@ class GameWorld : public ::testing::Test {
   }
 
   void TearDown() override {
-    Scene::Get().Clear();
-    Resources::ClearCache();  // templates must go while the engine's tables still exist
-    Tween::KillAll();
-    SettingsStore::Get().Close();
     // Leave the process as a fresh start finds it, for the suites that run after this one.
+    Engine::Get().Reset();
+    Resources::ClearCache();  // templates must go while the engine's tables still exist
+    SettingsStore::Get().Close();
     Resources::SetRoot(BRIMBLE_ASSETS_DIR);
-    Input::Reset();
-    EventSystem::Reset();
-    Device::Reset();
     ResetGameState();
     ZepKit::firstloadenglish = true;
-    Log::ClearHistory();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
@@ -101,12 +92,9 @@ class GameWorld : public ::testing::Test {
     Scene::Get().LoadScene(std::move(roots));
   }
 
-  // As the program runs them: this frame's input first, then the scene's frame.
+  // As the program runs them: each frame reads the input fed before it.
   static void Frames(int n, float dt = 1.f / 60.f) {
-    for (int i = 0; i < n; ++i) {
-      Input::BeginFrame();
-      Scene::Get().Frame(dt);
-    }
+    for (int i = 0; i < n; ++i) Scene::Get().Frame(dt);
   }
   static void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
 

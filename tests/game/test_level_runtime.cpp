@@ -15,7 +15,6 @@ class Runtime : public GameWorld {
  protected:
   void SetUp() override {
     GameWorld::SetUp();
-    DesktopAdNetwork::Reset();
     Resources::SetRoot(BRIMBLE_FIXTURES_DIR "/spine");
     Load("scenes/Flow");
     ASSERT_TRUE(GameEntryBase::StartError().empty()) << GameEntryBase::StartError();
@@ -29,10 +28,7 @@ class Runtime : public GameWorld {
     partsLevel->number = 1;
     lc->levelBehaviourList[0] = partsLevel;
   }
-  void TearDown() override {
-    GameWorld::TearDown();
-    DesktopAdNetwork::Reset();
-  }
+  void TearDown() override { GameWorld::TearDown(); }
   LevelBehaviour* Current() const { return lc->currentLevel.get(); }
   static SceneObject* LiveGame() { return Find("Levels/LParts/Game"); }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -33,8 +34,7 @@ class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetStderr(false);
-    Scene::Get().Clear();
-    Time::Reset();
+    Engine::Get().Reset();
     dir_ = std::filesystem::temp_directory_path() /
            ("brimble-services-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
@@ -46,10 +46,9 @@ class ServicesTest : public ::testing::Test {
     ResetStatics();
   }
   void TearDown() override {
-    Scene::Get().Clear();
+    Engine::Get().Reset();
     ResetStatics();
     SettingsStore::Get().Close();
-    Device::Reset();
     Log::SetStderr(true);
     std::filesystem::remove_all(dir_);
   }
@@ -75,9 +74,7 @@ class ServicesTest : public ::testing::Test {
     GameController::gaming = false;
     GameController::leveltimer = 0;
     GameController::godmode = false;
-    DesktopAdNetwork::Reset();
     native::ClearCallHistory();
-    Haptics::ClearHistory();
   }
 
   // Runs frames of 1/60 s until `seconds` of time have passed.

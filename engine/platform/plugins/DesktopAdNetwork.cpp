@@ -48,17 +48,10 @@ struct State {
 
 Settings settings;
 State state;
-Scene::HookId hook = 0;
 constexpr float kInterstitialAutoClose = 2.f;  // headless: how long an interstitial stays up
 
 void Send(const char* message, const std::string& payload) {
   Scene::Get().SendMessage(DesktopAdNetwork::kReceiver, message, payload);
-}
-
-void EnsureHook() {
-  if (hook) return;
-  hook = Scene::Get().AddHook(FramePhase::Messages,
-                              [] { DesktopAdNetwork::Tick(Time::unscaledDeltaTime); });
 }
 
 bool AutoClose() {
@@ -105,7 +98,6 @@ void CloseOverlay() {
 native::Result Init(const native::Args& a) {
   std::string version;
   if (!native::ArgText(a, 0, version, "OrvantaPlugin.init")) return {};
-  EnsureHook();
   // Diagnostics travel the way a phone plug-in's do: as a message the game's bridge logs.
   Send("sdkLog", std::string(kModule) + ": init, content version " + version);
   state.initCalled = true;
@@ -122,7 +114,6 @@ native::Result HasRewardedVideo(const native::Args& a) {
 native::Result ShowVideoAd(const native::Args& a) {
   std::string placement;
   if (!native::ArgText(a, 0, placement, "OrvantaAds.showVideoAd")) return {};
-  EnsureHook();
   if (state.showing != DesktopAdNetwork::Overlay::None) {
     Log::Warn(kModule, "a video was asked for while an ad is on screen");
     Send("rewardedVideoDidFailToPlay", placement);
@@ -151,7 +142,6 @@ native::Result HasInterstitial(const native::Args& a) {
 native::Result ShowInterstitialAd(const native::Args& a) {
   std::string placement;
   if (!native::ArgText(a, 0, placement, "OrvantaAds.showInterstitialAd")) return {};
-  EnsureHook();
   if (state.showing != DesktopAdNetwork::Overlay::None || !InterReady())
     return {};  // silently nothing
   state.showing = DesktopAdNetwork::Overlay::Interstitial;

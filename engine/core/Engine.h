@@ -1,0 +1,52 @@
+// The engine object: the systems that run inside the scene's frame, in the one order they run in
+// (the list is in Engine.cpp, next to the frame order), what the machine adds to the frame, and
+// the one call that puts every process-wide system back to a fresh start.
+#pragma once
+#include <functional>
+#include <span>
+
+#include "engine/core/Scene.h"
+
+namespace brimble {
+
+// One system of the frame. It runs in its step, after the systems listed before it.
+struct FrameSystem {
+  const char* name;  // as the frame order in Engine.cpp names it
+  FramePhase phase;  // the step it runs in
+  void (*run)();     // one pass; a system with nothing to do returns at once
+  void (*reset)();   // back to the state of a fresh process; null when it keeps none
+};
+
+// What the machine adds to the frame. Empty members do nothing: tests and tools drive frames
+// with no window, and the same systems run.
+struct FramePlatform {
+  std::function<void()> pollEvents;  // step 2, first: the machine's events fed into Input
+  std::function<void()> afterInput;  // step 2, after Input::BeginFrame: keys the desktop keeps
+  std::function<void()> draw;        // step 10, after the UI is collected: draw and present
+};
+
+class Engine {
+ public:
+  static Engine& Get();
+
+  // The frame's systems in the order they run.
+  static std::span<const FrameSystem> Systems();
+  // Runs the listed systems of one step, then the hooks added for that step. Scene::Frame calls it.
+  void RunPhase(FramePhase phase);
+
+  void SetPlatform(FramePlatform platform);
+  void ClearPlatform();
+  const FramePlatform& Platform() const { return platform_; }
+
+  // A fresh start for the whole engine in one call: the scene is emptied (its destroy steps run),
+  // then every system's state is dropped (pointer routing, input, pinch recognisers, tweens,
+  // voices, the desktop ad network), then time and the device facts go back to their defaults.
+  // The platform, the settings store and the resource cache are the program's, and stay.
+  void Reset();
+
+ private:
+  Engine() = default;
+  FramePlatform platform_;
+};
+
+}  // namespace brimble
