@@ -27,7 +27,9 @@
 #include "engine/files/SettingsStore.h"
 #include "engine/input/DesktopTilt.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/VolumeOverlay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRenderer.h"
@@ -200,7 +202,7 @@ struct HelpRow {
 };
 struct HelpText {
   const char* title;
-  HelpRow rows[8];
+  HelpRow rows[9];
   const char* hint;
 };
 const HelpText kHelpEnglish = {"Desktop keys",
@@ -210,6 +212,7 @@ const HelpText kHelpEnglish = {"Desktop keys",
                                 {"S", "hold to shake the phone"},
                                 {"P", "hold to save screenshots"},
                                 {"F11", "full screen"},
+                                {"F3", "outline the physics volumes"},
                                 {"H, F1", "show or hide this list"},
                                 {"Esc", "close this list"}},
                                "H: keys for tilt, shake and pinch"};
@@ -220,6 +223,7 @@ const HelpText kHelpChinese = {"电脑按键",
                                 {"S", "按住：摇晃手机"},
                                 {"P", "按住：保存截图"},
                                 {"F11", "全屏"},
+                                {"F3", "显示物理碰撞框"},
                                 {"H、F1", "显示或隐藏本列表"},
                                 {"Esc", "关闭本列表"}},
                                "按 H 查看倾斜、摇晃和缩放的按键"};
@@ -377,6 +381,7 @@ void DrawOverlays(SDL_Renderer* r) {
   auto& a = A();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
+  DrawVolumeOutlines(r, h);
   DrawTiltBadge(r, w, h);
   const bool hint = !a.headless && !a.help && Time::unscaledTime < a.startHintUntil;
   if (!a.help && !hint) return;
@@ -597,6 +602,7 @@ void PumpEvents() {
 void HandleDesktopKeys(float realSeconds) {
   auto& a = A();
   if (Input::GetKeyDown(Key::F11)) App::ToggleFullscreen();
+  if (Input::GetKeyDown(Key::F3)) Physics::SetShowVolumes(!Physics::ShowVolumes());
   if (Input::GetKeyDown(Key::H) || Input::GetKeyDown(Key::F1)) App::SetHelpVisible(!a.help);
   if (Input::GetKeyDown(Key::Escape)) {
     if (a.help)

@@ -3,7 +3,8 @@
 // events into Input, the scene's frame, drawing, presenting. One App per process.
 //
 // Desktop keys (the player's stand-ins for what a phone does): arrow keys tilt the device while
-// held, S shakes it, the mouse wheel pinches, F11 toggles full screen, H or F1 shows the list.
+// held, S shakes it, the mouse wheel pinches, F11 toggles full screen, F3 outlines the physics
+// volumes, H or F1 shows the list.
 #pragma once
 #include <filesystem>
 #include <functional>

@@ -1,0 +1,13 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace brimble {
+
+namespace {
+const TypeRegistration<BoxCollider> reg("BoxCollider", [](auto& t) {
+  t.template Base<Collider>().Field("size", &BoxCollider::size);
+});
+}  // namespace
+
+}  // namespace brimble
