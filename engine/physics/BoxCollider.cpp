@@ -5,9 +5,8 @@
 namespace brimble {
 
 namespace {
-const TypeRegistration<BoxCollider> reg("BoxCollider", [](auto& t) {
-  t.template Base<Collider>().Field("size", &BoxCollider::size);
-});
+const TypeRegistration<BoxCollider> reg("BoxCollider",
+                                        [](auto& t) { t.Field("size", &BoxCollider::size); });
 }  // namespace
 
 }  // namespace brimble

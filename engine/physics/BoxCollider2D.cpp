@@ -5,9 +5,8 @@
 namespace brimble {
 
 namespace {
-const TypeRegistration<BoxCollider2D> reg("BoxCollider2D", [](auto& t) {
-  t.template Base<Collider2D>().Field("size", &BoxCollider2D::size);
-});
+const TypeRegistration<BoxCollider2D> reg("BoxCollider2D",
+                                          [](auto& t) { t.Field("size", &BoxCollider2D::size); });
 }  // namespace
 
 }  // namespace brimble

@@ -6,7 +6,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<CircleCollider2D> reg("CircleCollider2D", [](auto& t) {
-  t.template Base<Collider2D>().Field("radius", &CircleCollider2D::radius);
+  t.Field("radius", &CircleCollider2D::radius);
 });
 }  // namespace
 

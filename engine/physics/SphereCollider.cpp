@@ -6,7 +6,7 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<SphereCollider> reg("SphereCollider", [](auto& t) {
-  t.template Base<Collider>().Field("radius", &SphereCollider::radius);
+  t.Field("radius", &SphereCollider::radius);
 });
 }  // namespace
 

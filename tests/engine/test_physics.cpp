@@ -28,7 +28,7 @@ namespace brimble::test {
 namespace {
 
 // Records every physics callback as "Kind:other", and runs `react` on the first one.
-class PhysicsProbe : public Component,
+class PhysicsProbe : public Extends<PhysicsProbe, Component>,
                      public ITriggerHandler,
                      public ICollisionHandler,
                      public ITrigger2DHandler,
