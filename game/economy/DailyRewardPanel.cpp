@@ -50,7 +50,8 @@ void DailyRewardPanel::UpdateInfo() {
 
 void DailyRewardPanel::Sign(int mul) {
   DailyManager* m = dailyManager.get();
-  if (!m) return;
+  // A video that ends late, after today's keys were taken with the tick, gives nothing more.
+  if (!m || !m->canSignIn()) return;
   const size_t d = static_cast<size_t>(m->todayindex);
   DailySignUI* cell = d < dailyuis.size() ? dailyuis[d].get() : nullptr;
   const Vec3 from = cell ? cell->Object()->WorldPosition() : Object()->WorldPosition();

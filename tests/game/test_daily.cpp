@@ -1,0 +1,175 @@
+// The seven-day sign-in across launches with the clock moved: the cycle and its rewards (plain
+// and doubled), a missed day, a second launch on the same day, a date in the future, a video that
+// never ends, and the day before a date across months, years and leap years.
+#include "engine/ui/Image.h"
+#include "game/economy/DailyManager.h"
+#include "game/economy/DailyRewardPanel.h"
+#include "game/economy/DailySignUI.h"
+#include "game/framework/UIManager.h"
+#include "tests/game/economy_fixture.h"
+
+namespace brimble::testing {
+namespace {
+
+constexpr const char* kScene = R"(<Scene><Object name="Main">
+  <Object name="UIManager"><UIManager/></Object>
+  <Object name="DailyManager"><DailyManager dailyPanel="/Main/[UI]/DailyRewardPanel"/></Object>
+  <Object name="[UI]"><Canvas/>
+    <Use prefab="prefabs/DailyRewardPanel"/>
+    <Use prefab="prefabs/CoinPool"/>
+  </Object>
+</Object>
+<Object name="[Scenes]"><Object name="UI_Camera"><UiCamera/></Object></Object></Scene>)";
+
+class Daily : public EconomyWorld {
+ protected:
+  // Starts the game on `date` at noon and runs its first frame, when the calendar decides.
+  void Launch(const std::string& date) {
+    Scene::Get().Clear();
+    DateTime t;
+    ASSERT_TRUE(LocalClock::Parse(date + "T12:00:00", t)) << date;
+    LocalClock::SetStart(t);
+    LoadText(kScene);
+    Frames(1);
+  }
+  static bool CalendarShown() { return Find("[UI]/DailyRewardPanel") != nullptr; }
+  static DailyManager* Manager() { return Find("DailyManager")->GetComponent<DailyManager>(); }
+  static std::string Title() { return TextOf("DailyRewardPanel/Card/Title"); }
+  // Collects today's keys with the tick (mul 1) or a finished video (mul 2); the keys gained.
+  int Collect(int mul) {
+    const int before = CoinManager::coin();
+    if (mul == 1) {
+      Tap("DailyRewardPanel/Card/SignInBtn");
+    } else {
+      Tap("DailyRewardPanel/Card/VideoBtn");
+      AdsController::VideoReturn("");  // the plug-in reports the video watched to its end
+    }
+    Seconds(1.5f);  // the keys fly in, then the calendar hides
+    return CoinManager::coin() - before;
+  }
+};
+
+class DailyCycle : public Daily, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DailyCycle, SevenDaysInARowGiveTheirKeysAndTheEighthStartsAgain) {
+  const int mul = GetParam();
+  const char* days[] = {"2024-02-25", "2024-02-26", "2024-02-27", "2024-02-28",
+                        "2024-02-29", "2024-03-01", "2024-03-02", "2024-03-03"};
+  const int reward[] = {1, 2, 2, 3, 3, 3, 3, 1};
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE(days[k]);
+    Launch(days[k]);
+    ASSERT_TRUE(CalendarShown());
+    const int day = k % 7 + 1;
+    EXPECT_EQ(Title(), "DAY " + std::to_string(day));
+    EXPECT_EQ(Collect(mul), reward[k] * mul);
+    EXPECT_FALSE(CalendarShown());
+    EXPECT_EQ(SettingsStore::Get().GetString("LastSignDay"), days[k]);
+  }
+  // The eighth day's sign-in cleared the first week's marks and signed day 1 of the new one.
+  EXPECT_EQ(SettingsStore::Get().GetInt("Day0"), 1);
+  for (int i = 1; i < 7; ++i) EXPECT_EQ(SettingsStore::Get().GetInt("Day" + std::to_string(i)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndVideo, DailyCycle, ::testing::Values(1, 2),
+                         [](const auto& p) { return p.param == 1 ? "Plain" : "Doubled"; });
+
+TEST_F(Daily, TheCellsShowTheWeekAsItStands) {
+  Launch("2024-05-10");
+  Collect(1);
+  Launch("2024-05-11");
+  ASSERT_TRUE(CalendarShown());
+  DailyRewardPanel* panel = UIManager::GetPanel<DailyRewardPanel>();
+  ASSERT_EQ(panel->dailyuis.size(), 7u);
+  const char* sprites[] = {"art/ui/day_cell_got", "art/ui/day_cell_today", "art/ui/day_cell"};
+  for (int i = 0; i < 7; ++i) {
+    DailySignUI* cell = panel->dailyuis[static_cast<size_t>(i)].get();
+    SCOPED_TRACE(i);
+    EXPECT_EQ(cell->daily.index, i);
+    EXPECT_EQ(cell->backImg->GetSprite().path, sprites[std::min(i, 2)]);
+    EXPECT_EQ(cell->coinValueText->GetText(), "X " + std::to_string(DailyClass{i}.Reward()));
+  }
+  // A collected day's picture fills again over half a second on every refresh.
+  Image* got = panel->dailyuis[0]->backImg.get();
+  EXPECT_FLOAT_EQ(got->GetFillAmount(), 0.f);
+  Seconds(0.6f);
+  EXPECT_FLOAT_EQ(got->GetFillAmount(), 1.f);
+}
+
+struct Gap {
+  const char* name;
+  const char* next;  // the launch after signing on 2024-06-01 and 06-02
+  bool shown;
+  const char* title;
+};
+
+class DailyGap : public Daily, public ::testing::WithParamInterface<Gap> {};
+
+TEST_P(DailyGap, WhatTheNextLaunchOffers) {
+  const Gap& g = GetParam();
+  Launch("2024-06-01");
+  Collect(1);
+  Launch("2024-06-02");
+  Collect(1);
+  Launch(g.next);
+  EXPECT_EQ(CalendarShown(), g.shown);
+  if (g.shown) {
+    EXPECT_EQ(Title(), g.title);
+  }
+  EXPECT_EQ(Manager()->UpdateDailyState(), !g.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, DailyGap,
+                         ::testing::Values(Gap{"NextDay", "2024-06-03", true, "DAY 3"},
+                                           Gap{"SameDayAgain", "2024-06-02", false, ""},
+                                           Gap{"MissedADay", "2024-06-04", true, "DAY 1"},
+                                           // The clock set back before the last sign-in, which now
+                                           // lies in the future: a new cycle.
+                                           Gap{"ClockSetBack", "2024-05-20", true, "DAY 1"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Daily, AMissedDayClearsTheMarksAndStartsAgainAtDayOne) {
+  Launch("2024-06-01");
+  Collect(1);
+  Launch("2024-06-03");
+  EXPECT_EQ(Title(), "DAY 1");
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(SettingsStore::Get().GetInt("Day" + std::to_string(i)), 0);
+  EXPECT_EQ(Collect(1), 1);
+}
+
+TEST_F(Daily, AVideoThatNeverEndsSignsNothingAndKeepsBothButtons) {
+  Launch("2024-06-01");
+  Tap("DailyRewardPanel/Card/VideoBtn");
+  Seconds(2);
+  EXPECT_TRUE(CalendarShown());
+  EXPECT_FALSE(SettingsStore::Get().HasKey("LastSignDay"));
+  EXPECT_TRUE(Find("DailyRewardPanel/Card/SignInBtn")->GetComponent<Button>()->IsInteractable());
+  EXPECT_TRUE(Find("DailyRewardPanel/Card/VideoBtn")->GetComponent<Button>()->IsInteractable());
+  // Once signed, both buttons are shut while the keys fly: a second tap gives nothing more.
+  Tap("DailyRewardPanel/Card/SignInBtn");
+  EXPECT_FALSE(Find("DailyRewardPanel/Card/SignInBtn")->GetComponent<Button>()->IsInteractable());
+  EXPECT_FALSE(Find("DailyRewardPanel/Card/VideoBtn")->GetComponent<Button>()->IsInteractable());
+  Tap("DailyRewardPanel/Card/SignInBtn");
+  Tap("DailyRewardPanel/Card/VideoBtn");
+  AdsController::VideoReturn("");  // the earlier, unfinished video's action, had it ended late
+  Seconds(1.5f);
+  EXPECT_FALSE(CalendarShown());
+  EXPECT_EQ(CoinManager::coin(), 1);
+}
+
+TEST(DailyDates, TheDayBefore) {
+  for (auto [date, before] :
+       std::vector<std::pair<std::string, std::string>>{{"2024-03-01", "2024-02-29"},
+                                                        {"2023-03-01", "2023-02-28"},
+                                                        {"2100-03-01", "2100-02-28"},
+                                                        {"2000-03-01", "2000-02-29"},
+                                                        {"2024-01-01", "2023-12-31"},
+                                                        {"2024-05-01", "2024-04-30"},
+                                                        {"2024-08-01", "2024-07-31"},
+                                                        {"2024-10-01", "2024-09-30"},
+                                                        {"2024-12-10", "2024-12-09"}})
+    EXPECT_EQ(DailyManager::DayBefore(date), before) << date;
+}
+
+}  // namespace
+}  // namespace brimble::testing
