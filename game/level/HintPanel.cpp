@@ -1,4 +1,4 @@
-// The hint panel and its rows.
+// The hint panel.
 #include "game/level/HintPanel.h"
 
 #include "engine/core/SceneObject.h"
@@ -17,50 +17,6 @@
 
 namespace brimble {
 
-namespace {
-const char* const kLocked = "？？？";  // full-width, as the Chinese and English texts both show it
-}
-
-//-----------------------------------------------------------------------------
-// HintUI
-//-----------------------------------------------------------------------------
-HintClass* HintUI::hint() const {
-  LevelController* lc = GoManager::GetController<LevelController>();
-  if (!lc || levelId_ < 0 || levelId_ >= static_cast<int>(lc->levelDataList.size())) return nullptr;
-  return &lc->levelDataList[static_cast<size_t>(levelId_)].hints.at(static_cast<size_t>(hintId_));
-}
-
-void HintUI::UpdateInfo(LevelClass& level, int hintid) {
-  levelId_ = level.id;
-  hintId_ = hintid;
-  const HintClass& h = level.hints.at(static_cast<size_t>(hintid));
-  SceneObject* button = buttonBtn ? buttonBtn->Object() : nullptr;
-  auto show = [&](bool buttonOn, const std::string& text) {
-    if (button) button->SetActive(buttonOn);
-    if (Text* t = messageText.get()) t->SetText(text);
-  };
-  // Hints open in order: a row stays closed, without its button, until the one above is bought.
-  if (hintid > 0 && !level.hints.at(static_cast<size_t>(hintid - 1)).unlock)
-    show(false, kLocked);
-  else if (h.unlock)
-    show(false, StringClass::Level(level.id, hintid + 1));
-  else
-    show(true, kLocked);
-}
-
-void HintUI::OnButtonClick() {
-  HintClass* h = hint();
-  if (!h) return;
-  if (h->UnLock()) {
-    if (HintPanel* p = UIManager::GetPanel<HintPanel>()) p->UpdateInfo();
-  } else if (VideoPanel* v = UIManager::GetPanel<VideoPanel>()) {
-    v->Show(VideoType::Key, nullptr);
-  }
-}
-
-//-----------------------------------------------------------------------------
-// HintPanel
-//-----------------------------------------------------------------------------
 void HintPanel::Awake() {
   UIPanel::Awake();
   SceneObject* o = Object();
@@ -101,15 +57,6 @@ void HintPanel::OnCloseBtnClick() {
 }
 
 namespace {
-const TypeRegistration<HintUI> regRow("HintUI", [](auto& t) {
-  t.Field("numberImg", &HintUI::numberImg)
-      .Field("messageText", &HintUI::messageText)
-      .Field("buttonImg", &HintUI::buttonImg)
-      .Field("buttonBtn", &HintUI::buttonBtn)
-      .Field("keyiconImg", &HintUI::keyiconImg)
-      .Field("keycountText", &HintUI::keycountText)
-      .Method("OnButtonClick", &HintUI::OnButtonClick);
-});
 const TypeRegistration<HintPanel> reg("HintPanel", [](auto&) {});
 }  // namespace
 
