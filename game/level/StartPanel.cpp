@@ -49,7 +49,10 @@ void StartPanel::OnSettingBtnBtnClick() {
   // Decided by the scale reached so far, so a click during the tween turns it round.
   const float to = sound && sound->LocalScale().x < 0.1f ? 1.f : 0.f;
   for (SceneObject* s : {sound, vibrate})
-    if (s) Tween::Scale(s, Vec3{to, to, to}, 0.3f);
+    if (s) {
+      Tween::Kill(s);  // a turn-round replaces the tween on its way, never fights it
+      Tween::Scale(s, Vec3{to, to, to}, 0.3f);
+    }
   ClickFeedback();
 }
 
