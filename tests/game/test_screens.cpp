@@ -41,6 +41,7 @@ class Screens : public GameWorld {
     Load("scenes/Main");
     ASSERT_TRUE(GameEntryBase::StartError().empty()) << GameEntryBase::StartError();
     Frames(2);
+    CollectTodaysKeys();
   }
   // Waits until the ad poll and the screens' own 3-second check have both seen the network.
   static void SettleAds() { Seconds(9.5f); }
@@ -73,9 +74,9 @@ std::string WithBreak(std::string text) {
 
 TEST_F(Screens, AHintWithoutKeysOffersAKeyVideoWhoseKeyFliesInAndThenBuysTheHint) {
   Start();
+  CoinManager::coin(0);  // a player who has spent every key
   Tap("StartPanel/QStartBtn");
   SettleAds();
-  ASSERT_EQ(CoinManager::coin(), 0);
   Tap("LevelUIPanel/Hint");
   ASSERT_TRUE(Shown("[UI]/HintPanel"));
   EXPECT_FALSE(Shown("Level01/Game")) << "the game scene hides under the hints";
@@ -155,8 +156,9 @@ TEST_F(Screens, DecliningAnOfferFromTheHudShowsTheGameAgainAndGivesNothing) {
       EXPECT_FALSE(Shown("[UI]/VideoPanel"));
       EXPECT_TRUE(Shown("Level01/Game"));
     }
+  const int before = CoinManager::coin();
   WatchVideo();
-  EXPECT_EQ(CoinManager::coin(), 0);
+  EXPECT_EQ(CoinManager::coin(), before);
   EXPECT_TRUE(GameController::gaming);
 }
 
@@ -186,14 +188,15 @@ TEST_F(Screens, VideoButtonsStopRespondingAtTheNextCheckWithoutVideos) {
 TEST_F(Screens, TheKeyOfferOverTheStartScreenKeepsItAndTheKeyFliesToItsCounter) {
   Start();
   SettleAds();
+  const int before = CoinManager::coin();
   Tap("StartPanel/KeyBar/KeyBtn");
   ASSERT_TRUE(Shown("[UI]/VideoPanel"));
   EXPECT_TRUE(Shown("[UI]/StartPanel"));
   Tap("Back/VideoBtn");
   WatchVideo();
   Seconds(1.2f);
-  EXPECT_EQ(CoinManager::coin(), 1);
-  EXPECT_EQ(TextOf("StartPanel/KeyBar/KeyCount"), "1");
+  EXPECT_EQ(CoinManager::coin(), before + 1);
+  EXPECT_EQ(TextOf("StartPanel/KeyBar/KeyCount"), std::to_string(before + 1));
   // Every counter sits where the keys land.
   auto* pool = UIManager::GetPanel<CoinPool>();
   ASSERT_NE(pool, nullptr);
