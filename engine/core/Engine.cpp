@@ -13,7 +13,8 @@
 //   3  first-frame steps (Start) of components that have not had one, before their first
 //      Update; repeated until no new ones appear (a Start may create objects)
 //   4  fixed steps of 0.02 s of game time, each: FixedUpdate in tree order, then the systems
-//      of this step (the physics simulation with its trigger and contact callbacks)
+//      of this step
+//      physics         both worlds stepped, bodies written back, trigger and contact callbacks
 //   5  every-frame steps (Update) in tree order
 //   6  routines whose wait is over
 //   7  tweens          Tween::Update
@@ -37,6 +38,7 @@
 #include "engine/files/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/PinchGesture.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "engine/platform/plugins/Haptics.h"
@@ -65,6 +67,8 @@ const std::array kSystems = {
     FrameSystem{"pointer events", FramePhase::Input, &EventSystem::Process, &EventSystem::Reset},
     // Recognisers come and go with their components' enable steps: nothing of their own to reset.
     FrameSystem{"pinch", FramePhase::Input, &PinchGesture::RecogniseAll, nullptr},
+    FrameSystem{"physics", FramePhase::Physics, [] { Physics::Step(Time::fixedDeltaTime); },
+                &Physics::Reset},
     FrameSystem{"tweens", FramePhase::Tweens, &Tween::Update, &Tween::Reset},
     // Laid out once; collected in the same pass only when something will draw the list.
     FrameSystem{"ui layout", FramePhase::Draw,

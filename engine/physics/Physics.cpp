@@ -2,7 +2,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/physics/PhysicsEvents.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
@@ -53,9 +52,6 @@ void DeliverTo(const Ref<SceneObject>& self, const Ref<SceneObject>& other,
     if (c && c->Enabled() && c->Object() == s) Call(c, ev, *o);
   }
 }
-
-const Scene::HookId gHook =
-    Scene::Get().AddHook(FramePhase::Physics, [] { Physics::Step(Time::fixedDeltaTime); });
 
 }  // namespace
 

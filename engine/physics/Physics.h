@@ -1,5 +1,5 @@
 // Physics: the fixed step of both worlds (3D on Bullet, 2D on Box2D) and the delivery of trigger
-// and contact events after it. The scene runs Step once per fixed step of the frame (step 4).
+// and contact events after it. The frame runs Step once per fixed step (step 4, Engine.cpp).
 #pragma once
 #include <vector>
 

@@ -92,6 +92,7 @@ struct PhysicsWorld3D::Impl {
     Vec3 force, impulse;     // waiting for the next step
     Vec3 readPos;            // the object's world position after our last write
     float readRotZ = 0;
+    Vec2 readTilt;           // its own x and y angles after our last write
     std::vector<Vec3> dims;  // scaled sizes the parts were built with, to notice changes
     Part* Moving() const { return solid && solid->dynamic ? solid.get() : nullptr; }
   };
@@ -324,6 +325,7 @@ struct PhysicsWorld3D::Impl {
     }
     e.readPos = e.object->WorldPosition();
     e.readRotZ = e.object->WorldRotationZ();
+    e.readTilt = e.object->LocalEuler().xy();
   }
 
   void BeforeStep(Entry& e) {
@@ -337,7 +339,8 @@ struct PhysicsWorld3D::Impl {
     }
     if (Part* m = e.Moving()) {
       btRigidBody& b = *m->body;
-      if (o.WorldPosition() != e.readPos || o.WorldRotationZ() != e.readRotZ) {
+      if (o.WorldPosition() != e.readPos || o.WorldRotationZ() != e.readRotZ ||
+          o.LocalEuler().xy() != e.readTilt) {
         b.setWorldTransform(pose);
         b.setInterpolationWorldTransform(pose);
       }
@@ -361,6 +364,7 @@ struct PhysicsWorld3D::Impl {
     o.SetWorldRotationZ(euler.z);
     e.readPos = o.WorldPosition();
     e.readRotZ = o.WorldRotationZ();
+    e.readTilt = o.LocalEuler().xy();
   }
 
   void CollectPairs() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -56,15 +57,11 @@ constexpr float kDt = Time::fixedDeltaTime;
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Scene::Get().Clear();
-    Time::Reset();
-  }
-  void TearDown() override { Scene::Get().Clear(); }
+  void SetUp() override { Engine::Get().Reset(); }
+  void TearDown() override { Engine::Get().Reset(); }
 
   void Load(const std::string& fixture) {
-    Scene::Get().Clear();
-    Time::Reset();
+    Engine::Get().Reset();
     const std::string xml = ReadAll(std::string(BRIMBLE_FIXTURES_DIR) + "/physics/" + fixture);
     ASSERT_FALSE(xml.empty()) << fixture;
     SceneFile::Roots roots;
