@@ -58,6 +58,15 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
           ->type_name("FILE");
   app.add_flag("--dump-settings", out.dumpSettings,
                "At exit, print the settings store as one JSON object");
+  app.add_flag("--dump-reminders", out.dumpReminders,
+               "At exit, print each pending reminder as one JSON object a line");
+  auto* deliverOpt =
+      app.add_option("--deliver-reminder", out.deliverReminder,
+                     "Show pending reminder ID on the desktop now (run by its timer), then exit")
+          ->type_name("ID");
+  app.add_option("--from-reminder", out.fromReminder,
+                 "Start as opened from reminder ID (its notification's action does this)")
+      ->type_name("ID");
   auto* tourOpt =
       app.add_flag("--tour", out.tour, "Play every level through its solution, headless");
   auto* benchOpt =
@@ -70,6 +79,9 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
   tourOpt->excludes(scriptOpt);
   benchOpt->excludes(scriptOpt);
   benchOpt->excludes(tourOpt);
+  deliverOpt->excludes(scriptOpt);
+  deliverOpt->excludes(tourOpt);
+  deliverOpt->excludes(benchOpt);
 
   try {
     app.parse(argc, argv);

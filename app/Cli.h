@@ -18,6 +18,9 @@ struct Options {
   std::optional<bool> adsFill;    // --ads: videos and interstitials available or not
   std::string script;             // input script to run, then exit with its result
   bool dumpSettings = false;      // print the settings store as JSON at exit
+  bool dumpReminders = false;     // print the pending reminders, one JSON object a line, at exit
+  std::string deliverReminder;    // run by a reminder's timer: show it, then exit
+  std::string fromReminder;       // the player opened the game from this reminder
   bool tour = false;              // play every level through its solution, headless
   std::string benchScene;         // --bench SCENE
   int benchFrames = 0;            // --frames N

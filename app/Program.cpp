@@ -2,6 +2,7 @@
 #include "app/Program.h"
 
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "app/Tour.h"
 #include "engine/files/SettingsStore.h"
@@ -9,6 +10,7 @@
 #include "engine/platform/Bench.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/plugins/DesktopAdNetwork.h"
+#include "engine/platform/plugins/LocalNotifications.h"
 
 namespace brimble {
 
@@ -52,6 +54,19 @@ void DumpSettings(std::ostream& out) {
   out << SettingsStore::Get().DumpJson() << "\n";
 }
 
+void DumpReminders(std::ostream& out) {
+  // Read back from the data folder's list, as the desktop's timers will find it.
+  for (const auto& p : LocalNotifications::Pending()) {
+    const nlohmann::ordered_json j = {{"id", p.id},
+                                      {"time", LocalClock::Format(p.time)},
+                                      {"category", p.content.categoryId},
+                                      {"title", p.content.title},
+                                      {"body", p.content.body},
+                                      {"badge", p.content.badge}};
+    out << j.dump(-1, ' ', false) << "\n";
+  }
+}
+
 namespace {
 
 // The game stopped itself on a content error (App::Fail): say so and fail, whatever the mode.
@@ -79,6 +94,7 @@ int RunScript(const cli::Options& o, std::ostream& out, std::ostream& err) {
   const script::Result r = runner.Run(s);
   App::Shutdown();
   if (o.dumpSettings) DumpSettings(out);
+  if (o.dumpReminders) DumpReminders(out);
   if (!r.Passed())
     err << o.script << ": " << r.failures << " of " << r.expectations << " checks failed\n";
   return Failed(r.Passed() ? cli::kExitOk : cli::kExitFailed, err);
@@ -93,6 +109,7 @@ int RunPlay(const cli::Options& o, std::ostream& out, std::ostream& err) {
   }
   const int code = App::Run();
   if (o.dumpSettings) DumpSettings(out);
+  if (o.dumpReminders) DumpReminders(out);
   return Failed(code, err);
 }
 
@@ -103,6 +120,11 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
   const int code = cli::Parse(argc, argv, o, out, err);
   if (code >= 0) return code;
   if (!o.benchScene.empty()) return RunBench(o.benchScene, o.benchFrames);
+  if (!o.deliverReminder.empty()) {
+    if (!o.dataDir.empty()) Device::SetDataFolder(o.dataDir);
+    return LocalNotifications::Deliver(o.deliverReminder);
+  }
+  if (!o.fromReminder.empty()) LocalNotifications::ReportOpened(o.fromReminder);
   if (o.tour) return RunTour(o, out, err);
   if (!o.script.empty()) return RunScript(o, out, err);
   return RunPlay(o, out, err);

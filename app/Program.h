@@ -31,5 +31,8 @@ class AppHost : public script::Host {
 // Prints the settings store's keys and values as one JSON line, as they are on disk in `dataDir`
 // once the App has shut down (what a player's next start would find).
 void DumpSettings(std::ostream& out);
+// Prints the data folder's pending reminders, one JSON object a line in the order they were
+// scheduled: "id", "time" (local), "category", "title", "body", "badge".
+void DumpReminders(std::ostream& out);
 
 }  // namespace brimble

@@ -192,6 +192,7 @@ int RunTour(const cli::Options& options, std::ostream& out, std::ostream& err) {
   const int code = Tour(out, err).Run(o.dataDir);
   App::Shutdown();
   if (o.dumpSettings) DumpSettings(out);
+  if (o.dumpReminders) DumpReminders(out);
   if (!App::Failure().empty()) {  // the game stopped itself on a content error
     err << "brimble: " << App::Failure() << "\n";
     return cli::kExitFailed;

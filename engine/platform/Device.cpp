@@ -272,6 +272,18 @@ const std::string& Device::ProductName() {
   return name;
 }
 
+#ifndef BRIMBLE_APP_ID
+#define BRIMBLE_APP_ID "org.brimble.Brimble"
+#endif
+const std::string& Device::AppId() {
+  static const std::string id = BRIMBLE_APP_ID;
+  return id;
+}
+const std::string& Device::StorePageAddress() {
+  static const std::string address = "appstream://";
+  return address;
+}
+
 //-----------------------------------------------------------------------------
 // Addresses
 //-----------------------------------------------------------------------------

@@ -92,6 +92,12 @@ class Device {
   static const std::filesystem::path& DataFolder();
   static void SetDataFolder(std::filesystem::path folder);
   static const std::string& ProductName();  // "Brimble"
+  // The application's package identifier: its AppStream component id, which also names the
+  // desktop entry and the icon ("org.brimble.Brimble").
+  static const std::string& AppId();
+  // The platform store's page address for applications; with AppId after it, the game's page
+  // in the desktop's software centre.
+  static const std::string& StorePageAddress();  // "appstream://"
 
   //---------------------------------------------------------------------------
   // Addresses

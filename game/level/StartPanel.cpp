@@ -46,9 +46,10 @@ void StartPanel::Update() {
 void StartPanel::OnSettingBtnBtnClick() {
   SceneObject* sound = soundButton.get();
   SceneObject* vibrate = vibrateButton.get();
+  SceneObject* rate = rateButton.get();
   // Decided by the scale reached so far, so a click during the tween turns it round.
   const float to = sound && sound->LocalScale().x < 0.1f ? 1.f : 0.f;
-  for (SceneObject* s : {sound, vibrate})
+  for (SceneObject* s : {sound, vibrate, rate})
     if (s) {
       Tween::Kill(s);  // a turn-round replaces the tween on its way, never fights it
       Tween::Scale(s, Vec3{to, to, to}, 0.3f);
@@ -88,6 +89,7 @@ namespace {
 const TypeRegistration<StartPanel> reg("StartPanel", [](auto& t) {
   t.Field("soundButton", &StartPanel::soundButton)
       .Field("vibrateButton", &StartPanel::vibrateButton)
+      .Field("rateButton", &StartPanel::rateButton)
       .Field("skinRed", &StartPanel::skinRed)
       .Field("keyButton", &StartPanel::keyButton)
       .Method("OnKeyBtnClick", &StartPanel::OnKeyBtnClick);

@@ -24,6 +24,7 @@ class StartPanel : public Extends<StartPanel, UIPanel> {
   Ref<Image> qstartbtnImg;
   Ref<Button> qstartbtnBtn;                              // "QStartBtn"
   Ref<SceneObject> soundButton, vibrateButton, skinRed;  // editor
+  Ref<SceneObject> rateButton;  // editor: the rating box's button, shown with the two switches
   Ref<Button> keyButton;                                 // editor: keys for a video
   float timer = 0;  // seconds to the next video-availability check
 
