@@ -10,6 +10,8 @@ packages=(
   libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-noto-color-emoji
   xvfb xauth sox
+  libglib2.0-dev libnotify-dev dbus-daemon
+  desktop-file-utils appstream librsvg2-bin dpkg-dev file
 )
 
 missing=()

@@ -20,8 +20,8 @@ class UiRect;
 
 class RateBoxUI : public Component {
  public:
-  Ref<UiRect> rectTrans;        // the box's own rectangle
-  Ref<Animator> showAnimator;   // triggers "Show" and "Hide"
+  Ref<UiRect> rectTrans;       // the box's own rectangle
+  Ref<Animator> showAnimator;  // triggers "Show" and "Hide"
   Ref<Text> titleText, messageText;
   Ref<SceneObject> optOutButton;
   Ref<Text> optOutText;

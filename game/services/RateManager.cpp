@@ -36,10 +36,11 @@ void RateManager::SpawnRateBox() {
     canvasT = canvas;
   }
   const auto style = static_cast<size_t>(boxStyle);
-  SceneObject* boxTemplate = style < rateBoxTemplates.size() ? rateBoxTemplates[style].get() : nullptr;
+  SceneObject* boxTemplate =
+      style < rateBoxTemplates.size() ? rateBoxTemplates[style].get() : nullptr;
   if (!boxTemplate) {
-    Log::Error("RateManager", "no box template for style " + std::to_string(style) + " on " +
-                                  Object()->Path());
+    Log::Error("RateManager",
+               "no box template for style " + std::to_string(style) + " on " + Object()->Path());
     return;
   }
   SceneObject* box = Scene::Get().Instantiate(*boxTemplate, canvasT.get());

@@ -27,7 +27,7 @@ class RateManager : public Component {
   std::string toEmail;                                   // the feedback address
   std::string subject;                                   // the mail subject
   std::string text;                                      // the mail body
-  bool includeGivenRating = false;  // the subject ends with " [<n> Stars]"
+  bool includeGivenRating = false;                       // the subject ends with " [<n> Stars]"
   Ref<SceneObject> canvasTemplate;  // template of the overlay canvas holding the boxes
   std::vector<Ref<SceneObject>> rateBoxTemplates;  // box templates, by boxStyle
   BoxStyle boxStyle = BoxStyle::Style1;
@@ -35,9 +35,9 @@ class RateManager : public Component {
 
   static constexpr int kCanvasSortingOrder = 100;  // above every canvas of the game
 
-  static void Show();             // a new box, if there is a manager
-  void SpawnRateBox();            // the canvas (once), then a box on it
-  static void Rate(int rating);   // store page or feedback mail
+  static void Show();            // a new box, if there is a manager
+  void SpawnRateBox();           // the canvas (once), then a box on it
+  static void Rate(int rating);  // store page or feedback mail
 
   // The mail link for a rating below the threshold.
   std::string FeedbackAddress(int rating) const;

@@ -112,10 +112,8 @@ void Save(const ListFile& f) {
   for (const auto& p : f.pending) pending.push_back(ToJson(p));
   for (const auto& d : f.delivered)
     delivered.push_back({{"id", d.id}, {"notification", d.notification}});
-  const json j = {{"nextId", f.nextId},
-                  {"badge", f.badge},
-                  {"pending", pending},
-                  {"delivered", delivered}};
+  const json j = {
+      {"nextId", f.nextId}, {"badge", f.badge}, {"pending", pending}, {"delivered", delivered}};
   const auto path = ListPath();
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
@@ -333,8 +331,8 @@ constexpr guint kWaitForAnswerSeconds = 6 * 60 * 60;  // then the notification s
 
 int LocalNotifications::Deliver(const std::string& id) {
   ListFile f = Load();
-  auto it = std::find_if(f.pending.begin(), f.pending.end(),
-                         [&](const auto& p) { return p.id == id; });
+  auto it =
+      std::find_if(f.pending.begin(), f.pending.end(), [&](const auto& p) { return p.id == id; });
   if (it == f.pending.end()) {
     Log::Line("notifications: reminder " + id + " is no longer pending");
     return 0;
@@ -377,10 +375,7 @@ int LocalNotifications::Deliver(const std::string& id) {
   f.delivered.push_back({id, static_cast<uint32_t>(shownId)});
   f.badge = p.content.badge;
   Save(f);
-  std::string why;
-  if (session::Connect(session::BusAddress(S().address), why))
-    session::EmitLauncherCount(Device::AppId(), p.content.badge);
-  session::Disconnect();
+  if (DecideSession()) session::EmitLauncherCount(Device::AppId(), p.content.badge);
   Log::Line("notifications: delivered reminder " + id);
 
   g_timeout_add_seconds(kWaitForAnswerSeconds, OnGiveUp, &answer);
@@ -391,8 +386,8 @@ int LocalNotifications::Deliver(const std::string& id) {
   if (!answer.opened) return 0;
 
   const std::string program = Program().string(), folder = Device::DataFolder().string();
-  const char* argv[] = {program.c_str(), "--from-reminder", id.c_str(), "--data-dir",
-                        folder.c_str(), nullptr};
+  const char* argv[] = {program.c_str(), "--from-reminder", id.c_str(),
+                        "--data-dir",    folder.c_str(),    nullptr};
   Log::CloseFile();
   execv(program.c_str(), const_cast<char* const*>(argv));
   Log::Error("notifications", "cannot start " + program);

@@ -24,8 +24,8 @@ struct NotificationContent {
 };
 
 struct PendingNotification {
-  std::string id;    // as Schedule returned it
-  DateTime time;     // local time it is due
+  std::string id;  // as Schedule returned it
+  DateTime time;   // local time it is due
   NotificationContent content;
 };
 
@@ -37,14 +37,14 @@ class LocalNotifications {
   static bool RuntimeInitialized();
   static void InitializeRuntime();
   static bool IsInitialized();
-  static void Initialize();        // reads the pending list of the data folder
+  static void Initialize();  // reads the pending list of the data folder
   static void GrantDataPrivacyConsent();
   static bool ConsentGranted();
 
   // Keeps `content` for `at` (local time) and, with a session, starts its timer. Returns the
   // reminder's id ("1", "2", ...; never reused within one data folder).
   static std::string Schedule(const DateTime& at, const NotificationContent& content);
-  static void CancelAll();                     // every pending reminder, with its timer
+  static void CancelAll();                    // every pending reminder, with its timer
   static void Cancel(const std::string& id);  // one; an unknown id changes nothing
   // The pending reminders, in the order they were scheduled.
   static std::vector<PendingNotification> Pending();

@@ -172,11 +172,9 @@ void EmitLauncherCount(const std::string& desktopId, int count) {
   g_variant_builder_add(&props, "{sv}", "count", g_variant_new_int64(count));
   g_variant_builder_add(&props, "{sv}", "count-visible", g_variant_new_boolean(count > 0));
   GError* err = nullptr;
-  if (!g_dbus_connection_emit_signal(bus, nullptr, "/org/brimble/LauncherEntry",
-                                     "com.canonical.Unity.LauncherEntry", "Update",
-                                     g_variant_new("(s@a{sv})", uri.c_str(),
-                                                   g_variant_builder_end(&props)),
-                                     &err))
+  if (!g_dbus_connection_emit_signal(
+          bus, nullptr, "/org/brimble/LauncherEntry", "com.canonical.Unity.LauncherEntry", "Update",
+          g_variant_new("(s@a{sv})", uri.c_str(), g_variant_builder_end(&props)), &err))
     Log::Warn("notifications", "launcher count: " + TakeError(err));
 }
 
@@ -188,8 +186,8 @@ void CloseNotification(uint32_t notificationId) {
   if (r)
     g_variant_unref(r);
   else
-    Log::Warn("notifications", "cannot close notification " + std::to_string(notificationId) +
-                                   ": " + why);
+    Log::Warn("notifications",
+              "cannot close notification " + std::to_string(notificationId) + ": " + why);
 }
 
 }  // namespace brimble::session
