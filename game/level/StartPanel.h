@@ -25,8 +25,8 @@ class StartPanel : public Extends<StartPanel, UIPanel> {
   Ref<Button> qstartbtnBtn;                              // "QStartBtn"
   Ref<SceneObject> soundButton, vibrateButton, skinRed;  // editor
   Ref<SceneObject> rateButton;  // editor: the rating box's button, shown with the two switches
-  Ref<Button> keyButton;                                 // editor: keys for a video
-  float timer = 0;  // seconds to the next video-availability check
+  Ref<Button> keyButton;        // editor: keys for a video
+  float timer = 0;              // seconds to the next video-availability check
 
   void Awake() override;
   void Update() override;

@@ -11,7 +11,7 @@
 
 namespace brimble {
 
-class NotificationManager : public Component {
+class NotificationManager : public Extends<NotificationManager, Component> {
  public:
   static NotificationManager* Instance() { return instance_.get(); }  // the first one created
 

@@ -18,7 +18,7 @@ class SceneObject;
 class Text;
 class UiRect;
 
-class RateBoxUI : public Component {
+class RateBoxUI : public Extends<RateBoxUI, Component> {
  public:
   Ref<UiRect> rectTrans;       // the box's own rectangle
   Ref<Animator> showAnimator;  // triggers "Show" and "Hide"

@@ -4,7 +4,7 @@
 
 namespace brimble {
 
-class RateBtnUI : public Component {
+class RateBtnUI : public Extends<RateBtnUI, Component> {
  public:
   void Awake() override;  // binds OnClick to the button on the same object
   void OnClick();         // RateManager::Show()

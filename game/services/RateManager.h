@@ -15,7 +15,7 @@ namespace brimble {
 
 class SceneObject;
 
-class RateManager : public Component {
+class RateManager : public Extends<RateManager, Component> {
  public:
   enum class BoxStyle { Style1 = 0, Style2 = 1, Style3 = 2 };
 

@@ -229,7 +229,8 @@ TEST_F(RatingTest, EveryWayOutHidesTheBoxAndItDiesWhenTheAnimationEnds) {
   EXPECT_TRUE(manager->canvasT);  // the canvas stays for the next box
 }
 
-// The shipped start screen: the rate button is there and its box speaks the player's language.
+// The shipped start screen: the rate button comes with the switches and its box speaks the
+// player's language.
 TEST_F(GameWorld, TheStartScreensRateButtonOpensTheBoxInThePlayersLanguage) {
   struct Case {
     int language;
@@ -244,6 +245,8 @@ TEST_F(GameWorld, TheStartScreensRateButtonOpensTheBoxInThePlayersLanguage) {
     ResetGameState(c.language);
     Load("scenes/Main");
     Frames(2);
+    Tap("StartPanel/SettingBtn");  // the column of switches with the rate button opens
+    Seconds(0.5f);
     Tap("StartPanel/RateBtn");
     Seconds(0.5f);
     EXPECT_EQ(TextOf("RateBox/Card/Title"), c.title);
