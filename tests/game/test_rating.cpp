@@ -245,6 +245,7 @@ TEST_F(GameWorld, TheStartScreensRateButtonOpensTheBoxInThePlayersLanguage) {
     ResetGameState(c.language);
     Load("scenes/Main");
     Frames(2);
+    CollectTodaysKeys();
     Tap("StartPanel/SettingBtn");  // the column of switches with the rate button opens
     Seconds(0.5f);
     Tap("StartPanel/RateBtn");
