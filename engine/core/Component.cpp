@@ -26,7 +26,7 @@ void Component::SetEnabled(bool on) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled_ && object_ && object_->ActiveInTree() && object_->IsLive() &&
+  return enabled_ && !destroying_ && object_ && object_->ActiveInTree() && object_->IsLive() &&
          !object_->IsDestroying();
 }
 

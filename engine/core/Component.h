@@ -26,8 +26,9 @@ class Component : public Entity {
   const std::string& TypeName() const;             // registered name of the concrete class
 
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool on);  // a disabled component keeps its state but gets no steps
-  bool IsActiveAndEnabled() const;
+  void SetEnabled(bool on);         // a disabled component keeps its state but gets no steps
+  bool IsActiveAndEnabled() const;  // false from the moment its destruction is requested
+  bool IsDestroying() const { return destroying_; }  // Scene::Destroy was called on it
   bool Awoken() const { return awoken_; }
   bool Started() const { return started_; }
 
@@ -57,6 +58,7 @@ class Component : public Entity {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool pendingStart_ = false;   // queued for the first-frame pass
+  bool destroying_ = false;     // destruction requested: no more steps, gone at step 9
   bool inRoutineList_ = false;
   std::vector<Routine> routines_;
 };

@@ -42,7 +42,7 @@ void Scene::Sync(Component* c) {
     c->Awake();
     if (!alive) return;
   }
-  const bool want = o->activeInTree_ && c->enabled_ && !o->destroying_;
+  const bool want = o->activeInTree_ && c->enabled_ && !o->destroying_ && !c->destroying_;
   if (want && !c->enabledCalled_) {
     c->enabledCalled_ = true;
     c->OnEnable();
@@ -201,7 +201,8 @@ void Scene::Destroy(SceneObject* object) {
 }
 
 void Scene::Destroy(Component* component) {
-  if (!component) return;
+  if (!component || component->destroying_) return;
+  component->destroying_ = true;  // no more steps from here, even later in this frame's passes
   destroyComponents_.emplace_back(component);
   orderDirty_ = true;
   if (!inFrame_) RunDestruction();
@@ -244,7 +245,7 @@ void Scene::RunDestruction() {
       if (!o) continue;  // already gone with an ancestor
       Shutdown(o);
       if (o->parent_) {
-        o->parent_->ReleaseChild(o);  // freed here
+        o->parent_->DetachChild(o);  // freed here
       } else {
         auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == o; });
         if (it != roots_.end()) roots_.erase(it);
@@ -353,7 +354,8 @@ void Scene::RebuildOrder() {
   order_.clear();
   Walk(false, [&](const SceneObject& o) {
     if (!o.destroying_)
-      for (const auto& c : o.components_) order_.push_back(c.get());
+      for (const auto& c : o.components_)
+        if (!c->destroying_) order_.emplace_back(c.get());
     return true;
   });
   orderDirty_ = false;
@@ -377,11 +379,12 @@ void Scene::RunRoutines() {
     stopSteppingRoutines_ = false;
     const size_t n = c->routines_.size();
     for (size_t i = 0; i < n && !stopSteppingRoutines_; ++i) {
-      if (!c->object_->activeInTree_ || c->object_->destroying_) break;
+      if (!c->object_->scene_ || !c->object_->activeInTree_ || c->object_->destroying_) break;
       if (c->routines_[i].Ready(t, ut, frame)) c->routines_[i].Resume();
     }
     steppingRoutines_ = nullptr;
-    if (stopSteppingRoutines_ || !c->object_->activeInTree_ || c->object_->destroying_) {
+    if (stopSteppingRoutines_ || !c->object_->scene_ || !c->object_->activeInTree_ ||
+        c->object_->destroying_) {
       c->routines_.clear();
     } else {
       auto& v = c->routines_;
@@ -399,11 +402,14 @@ void Scene::RunRoutines() {
 void Scene::RunPass(void (Component::*step)()) {
   if (orderDirty_) RebuildOrder();
   // order_ is only rebuilt between passes, so it is a stable snapshot for this one; components
-  // added during the pass start next frame, and nothing is freed before step 9.
+  // added during the pass start next frame. Destruction waits for step 9, but a component can
+  // still be freed or leave the scene at once (RemoveComponentImmediate, ReleaseChild): the
+  // handle reads as none, or the object is no longer live.
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = order_[i];
-    if (c->started_ && c->enabled_ && c->object_->activeInTree_ && !c->object_->destroying_)
+    Component* c = order_[i].get();
+    if (c && c->started_ && c->enabled_ && !c->destroying_ && c->object_->activeInTree_ &&
+        !c->object_->destroying_ && c->object_->scene_)
       (c->*step)();
   }
 }

@@ -155,7 +155,9 @@ class Scene {
   std::vector<Hook> hooks_;
   HookId nextHook_ = 1;
   std::vector<Ref<Component>> pendingStarts_;
-  std::vector<Component*> order_;  // live components in tree order, rebuilt when dirty
+  // Live components in tree order, rebuilt between passes when dirty. Handles, not pointers: a
+  // component freed during a pass (RemoveComponentImmediate, a released child) reads as none.
+  std::vector<Ref<Component>> order_;
   bool orderDirty_ = true;
   std::vector<Ref<Component>> routineOwners_;
   std::vector<Ref<SceneObject>> destroyObjects_;

@@ -174,7 +174,7 @@ SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   return c;
 }
 
-std::unique_ptr<SceneObject> SceneObject::ReleaseChild(SceneObject* child) {
+std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
   auto it =
       std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == child; });
   if (it == children_.end()) return nullptr;
@@ -185,6 +185,13 @@ std::unique_ptr<SceneObject> SceneObject::ReleaseChild(SceneObject* child) {
   return out;
 }
 
+std::unique_ptr<SceneObject> SceneObject::ReleaseChild(SceneObject* child) {
+  std::unique_ptr<SceneObject> out = DetachChild(child);
+  // Out of the scene: a pass running now reads it through handles and skips it.
+  if (out && out->scene_) out->SetScene(nullptr);
+  return out;
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   assert(!(parent && parent->IsDescendantOf(this)) && "SetParent: would make a cycle");
@@ -192,7 +199,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   const float worldRot = WorldRotationZ();
   std::unique_ptr<SceneObject> self;
   if (parent_) {
-    self = parent_->ReleaseChild(this);
+    self = parent_->DetachChild(this);
   } else if (scene_) {
     auto& roots = scene_->roots_;
     auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == this; });

@@ -103,7 +103,9 @@ class SceneObject final : public Entity {
   SceneObject* AddChild(std::string name);
   // Adopts a detached tree as the last child.
   SceneObject* AdoptChild(std::unique_ptr<SceneObject> child);
-  // Releases a child from the tree, for templates and the loader. No lifecycle steps run.
+  // Releases a child from the tree, for templates and the loader. No lifecycle steps run. A child
+  // of the live scene leaves it: from then on it is a detached tree that runs nothing, and the
+  // frame's passes skip it even when this is called (and the tree freed) in the middle of one.
   std::unique_ptr<SceneObject> ReleaseChild(SceneObject* child);
 
   // [SECTION] components and queries
@@ -118,7 +120,8 @@ class SceneObject final : public Entity {
     AddComponent(std::move(c));
     return t;
   }
-  // Removes a component at once, with its disable and destroy steps; for tests and tools.
+  // Removes a component at once, with its disable and destroy steps; for tests and tools. Safe
+  // during a frame: the running pass skips it (Scene::Destroy is the usual way, at step 9).
   void RemoveComponentImmediate(Component* c);
 
   template <class T>
@@ -183,6 +186,7 @@ class SceneObject final : public Entity {
   friend class Scene;
   friend class Component;
   void SetScene(Scene* scene);
+  std::unique_ptr<SceneObject> DetachChild(SceneObject* child);  // out of children_, nothing else
   void RefreshActive(bool parentActive);
 
   std::string name_;

@@ -90,12 +90,20 @@ TEST_P(LifecycleCopy, CopyOfTemplate) {
   Load(R"(<Scene><Object name="Parent"/></Scene>)");
   Frame();
   Take();
-  Scene::Get().Instantiate(*tpl[0], Scene::Get().Roots()[0].get());
+  SceneObject* copy = Scene::Get().Instantiate(*tpl[0], Scene::Get().Roots()[0].get());
   EXPECT_EQ(Take(), c.atCopy) << "steps before Instantiate returns";
   Frame();
   EXPECT_EQ(Take(), c.firstFrame);
-  EXPECT_EQ(Journal(), Steps{});
-  EXPECT_EQ(CountOf("A:Awake"), 0) << "the template itself never runs";
+  // The template and its copy share the name "A", so the journal cannot tell them apart: ask
+  // the components themselves. Only the copy may have run, and only when it is active.
+  const Probe* original = tpl[0]->GetComponent<Probe>();
+  const Probe* copied = copy->GetComponent<Probe>();
+  ASSERT_NE(original, copied);
+  EXPECT_FALSE(original->Awoken()) << "the template itself never runs";
+  EXPECT_FALSE(original->Started());
+  EXPECT_EQ(copied->Awoken(), c.templateActive);
+  EXPECT_EQ(copied->Started(), c.templateActive);
+  EXPECT_EQ(copied->number, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, LifecycleCopy,
