@@ -34,7 +34,7 @@ void LevelController::Start() {
   Init();
   levelDataCount = static_cast<int>(levelBehaviourList.size());
   for (size_t i = 0; i < levelBehaviourList.size(); ++i)
-    if (!levelBehaviourList[i]) {
+    if (!levelBehaviourList[i].IsSet()) {
       GameEntryBase::FailStart("level template " + std::to_string(i) +
                                " of the level list is missing");
       return;
@@ -45,14 +45,26 @@ void LevelController::Start() {
                              " level templates");
     return;
   }
-  for (size_t i = 0; i < levelBehaviourList.size(); ++i) {
-    levelBehaviourList[i]->id = static_cast<int>(i);
-    levelBehaviourList[i]->number = levelNumbers[i];
+  // Ids and numbers come from the list and the texts, so the order is known without reading a
+  // level file; each template gets its id and number when it is loaded.
+  std::vector<size_t> order(levelBehaviourList.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    order[i] = i;
+    const int id = static_cast<int>(i), number = levelNumbers[i];
+    levelBehaviourList[i].OnLoad([id, number](LevelBehaviour& lb) {
+      lb.id = id;
+      lb.number = number;
+    });
   }
-  std::stable_sort(levelBehaviourList.begin(), levelBehaviourList.end(),
-                   [](const Ref<LevelBehaviour>& a, const Ref<LevelBehaviour>& b) {
-                     return a->number < b->number;
-                   });
+  std::stable_sort(order.begin(), order.end(),
+                   [](size_t a, size_t b) { return levelNumbers[a] < levelNumbers[b]; });
+  std::vector<LazyTemplate<LevelBehaviour>> sorted;
+  sortedIds_.clear();
+  for (size_t i : order) {
+    sorted.push_back(std::move(levelBehaviourList[i]));
+    sortedIds_.push_back(static_cast<int>(i));
+  }
+  levelBehaviourList = std::move(sorted);
   InitLevelDataList();
 }
 
@@ -79,12 +91,26 @@ void LevelController::SaveLevelList() {
   SettingsStore::Get().SetString(KeyStr::LevelDataJsonKey, LevelListToJson(levelDataList));
 }
 
-void LevelController::Show(const LevelBehaviour& templ, int levelindex, bool _quickstart) {
+int LevelController::LevelIdAt(int index) const {
+  const auto& entry = levelBehaviourList.at(static_cast<size_t>(index));
+  // A template put in by hand (tests, tools) carries its own id.
+  if (entry.IsLoaded() || static_cast<size_t>(index) >= sortedIds_.size()) return entry->id;
+  return sortedIds_[static_cast<size_t>(index)];
+}
+
+void LevelController::Show(const LazyTemplate<LevelBehaviour>& entry, int levelindex,
+                           bool _quickstart) {
+  const LevelBehaviour* templ = entry.get();
+  if (!templ) {  // a broken level file: the reason is logged; the player stays where they are
+    Log::Error("LevelController", "level " + std::to_string(levelindex + 1) + " (\"" +
+                                      entry.Prefab() + "\") cannot be shown");
+    return;
+  }
   quickLevelIndex = levelindex;
   SettingsStore::Get().SetInt(kQuickLevelIndexKey, quickLevelIndex);
   currentIndex = levelindex;
   quickstart = _quickstart;
-  SceneObject* copy = Scene::Get().Instantiate(*templ.Object(), levelScene.get());
+  SceneObject* copy = Scene::Get().Instantiate(*templ->Object(), levelScene.get());
   LevelBehaviour* level = copy->GetComponent<LevelBehaviour>();
   level->InitLevel(levelindex + 1);
   currentLevel = level;
@@ -94,12 +120,12 @@ void LevelController::Show(const LevelBehaviour& templ, int levelindex, bool _qu
 }
 
 void LevelController::ShowLevel(int levelindex, bool _quickstart) {
-  Show(*levelBehaviourList[static_cast<size_t>(levelindex)], levelindex, _quickstart);
+  Show(levelBehaviourList[static_cast<size_t>(levelindex)], levelindex, _quickstart);
 }
 
 void LevelController::ShowVideoLevel(int levelindex, bool _quickstart) {
   SettingsStore::Get().SetInt(kVideoOffsetKey, 0);
-  Show(*videoLevel, levelindex, _quickstart);
+  Show(videoLevel, levelindex, _quickstart);
 }
 
 void LevelController::LevelComplete() {
@@ -119,8 +145,7 @@ void LevelController::UnLockNextLevel() {
   if (next >= static_cast<int>(levelBehaviourList.size())) return;  // the last level: nothing opens
   quickLevelIndex = next;
   SettingsStore::Get().SetInt(kQuickLevelIndexKey, quickLevelIndex);
-  const LevelClass& record =
-      levelDataList[static_cast<size_t>(levelBehaviourList[static_cast<size_t>(next)]->id)];
+  const LevelClass& record = levelDataList[static_cast<size_t>(LevelIdAt(next))];
   if (levelNumber < record.number) {
     levelNumber = record.number;
     SettingsStore::Get().SetInt(kLevelNumberKey, levelNumber);
@@ -133,7 +158,7 @@ void LevelController::ShowNextLevel() {
   const int v = SettingsStore::Get().GetInt(kVideoOffsetKey, 0) + 1;
   const bool a = AdsController::IsVideoAvailable();
   const int keys = CoinManager::coin();
-  if (a && ((v >= 3 && keys <= 1) || (v >= 5 && keys >= 2)) && videoLevel) {
+  if (a && ((v >= 3 && keys <= 1) || (v >= 5 && keys >= 2)) && videoLevel.IsSet()) {
     ShowVideoLevel(currentIndex, false);
     return;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/files/LazyTemplate.h"
 #include "game/framework/GoController.h"
 #include "game/level/LevelClass.h"
 
@@ -18,10 +19,11 @@ class SceneObject;
 class LevelController : public Extends<LevelController, GoController> {
  public:
   // Editor fields.
-  std::vector<Ref<LevelBehaviour>>
-      levelBehaviourList;          // templates; sorted into play order on the first frame
-  Ref<SceneObject> levelScene;     // parent of the live level copy
-  Ref<LevelBehaviour> videoLevel;  // the reward-level template (not in the list)
+  // Level files are read when a level is first shown, not at start: the catalogue may be long.
+  std::vector<LazyTemplate<LevelBehaviour>>
+      levelBehaviourList;                   // templates; sorted into play order on the first frame
+  Ref<SceneObject> levelScene;              // parent of the live level copy
+  LazyTemplate<LevelBehaviour> videoLevel;  // the reward-level template (not in the list)
 
   std::vector<LevelClass> levelDataList;  // progress records, indexed by level id
   static inline std::vector<int>
@@ -57,10 +59,13 @@ class LevelController : public Extends<LevelController, GoController> {
   int CurrentLevelNumber() const { return currentNumber_; }
   bool QuickStarted() const { return quickstart; }
   int LevelCount() const { return static_cast<int>(levelBehaviourList.size()); }
+  // The id of the level at play-order position `index`, without reading its file.
+  int LevelIdAt(int index) const;
 
  private:
-  void Show(const LevelBehaviour& templ, int levelindex, bool _quickstart);
+  void Show(const LazyTemplate<LevelBehaviour>& templ, int levelindex, bool _quickstart);
   int levelDataCount = 0;
+  std::vector<int> sortedIds_;  // the id of each position, as sorted on the first frame
   bool quickstart = false;
   int currentId_ = 0;
   int currentNumber_ = 0;

@@ -81,15 +81,14 @@ void LevelSelectPanel::InitTemplate() {
   // A short list is centred as a short row, not left at the side of a full-width grid.
   const int count = static_cast<int>(lc->levelBehaviourList.size());
   const int cols = std::clamp(count, 1, std::max(1, columns));
-  for (const auto& r : lc->levelBehaviourList) {
-    LevelBehaviour* lb = r.get();
-    if (!lb) continue;
+  for (int at = 0; at < count; ++at) {
+    if (!lc->levelBehaviourList[static_cast<size_t>(at)].IsSet()) continue;
     SceneObject* copy = Scene::Get().Instantiate(*templ, content->Object());
     copy->SetActive(true);
     copy->SetName("Level" + std::to_string(levelUIList.size() + 1));
     LevelUI* ui = copy->GetComponent<LevelUI>();
     if (!ui) continue;
-    ui->Init(lc->levelDataList.at(static_cast<size_t>(lb->id)));
+    ui->Init(lc->levelDataList.at(static_cast<size_t>(lc->LevelIdAt(at))));
     // Rows from the top of the content, centred horizontally.
     if (UiRect* rr = copy->GetComponent<UiRect>()) {
       const int i = ui->index, col = i % cols, row = i / cols;

@@ -3,6 +3,8 @@
 // interstitial rule and the once-only completion.
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "engine/files/Resources.h"
 #include "game/framework/DelayExtend.h"
 #include "game/level/LevelBehaviour.h"
@@ -269,6 +271,46 @@ TEST_F(Catalogue, FewerLevelTextsThanTemplatesStopsTheStartNamingBothCounts) {
             std::string::npos)
       << GameEntryBase::StartError();
   EXPECT_FALSE(SettingsStore::Get().HasKey(KeyStr::LevelDataJsonKey));
+}
+
+TEST_F(Catalogue, StartReadsNoLevelFileAndShowingALevelReadsOnlyThatOne) {
+  LevelController* lc = Start();
+  ASSERT_EQ(lc->LevelCount(), 5);
+  for (const auto& l : lc->levelBehaviourList)
+    EXPECT_FALSE(l.IsLoaded()) << l.Prefab() << " was read at start";
+  EXPECT_FALSE(lc->videoLevel.IsLoaded());
+  lc->ShowLevel(2, false);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->id, lc->LevelIdAt(2));
+  EXPECT_EQ(Current()->number, 3);
+  for (int i = 0; i < lc->LevelCount(); ++i)
+    EXPECT_EQ(lc->levelBehaviourList[static_cast<size_t>(i)].IsLoaded(), i == 2) << i;
+}
+
+TEST_F(Catalogue, AMisspeltLevelIsStillALoadErrorNamingFileAndLine) {
+  SceneFile::Roots roots;
+  std::string error;
+  EXPECT_FALSE(SceneFile::Parse(R"(<Scene><Object name="Main">
+    <Object name="LevelController"><LevelController
+      levelBehaviourList="prefab:levels/L0;prefab:levels/Nope"/></Object></Object></Scene>)",
+                                "catalogue.xml", roots, error));
+  EXPECT_NE(error.find("catalogue.xml:2"), std::string::npos) << error;
+  EXPECT_NE(error.find("levels/Nope"), std::string::npos) << error;
+}
+
+TEST_F(Catalogue, ABrokenLevelFileIsReportedWhenShownAndThePlayerCarriesOn) {
+  LevelController* lc = Start();
+  lc->levelBehaviourList[1] = LazyTemplate<LevelBehaviour>(std::string("levels/LBroken"));
+  Log::Capture log;
+  lc->ShowLevel(1, false);
+  EXPECT_EQ(Current(), nullptr);
+  const auto& lines = log.Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("LBroken.xml:3") != std::string::npos &&
+           l.find("NoSuchAction") != std::string::npos;
+  })) << "the reason names the level file, its line and the unknown type";
+  lc->ShowLevel(0, false);
+  EXPECT_NE(Current(), nullptr) << "the other levels still play";
 }
 
 }  // namespace
