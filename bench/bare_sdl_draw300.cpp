@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
   SDL_RWops* rw = SDL_RWFromFile(BRIMBLE_ASSETS_DIR "/art/props/apple.svg", "rb");
   SDL_Surface* svg = rw ? IMG_LoadSizedSVG_RW(rw, 128, 128) : nullptr;
   if (rw) SDL_RWclose(rw);
-  TTF_Font* font = TTF_OpenFontIndex("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 48, 0);
+  // The face the game finds through fontconfig (engine/ui/FontLookup.cpp), at its Debian path:
+  // the reference stays plain SDL.
+  TTF_Font* font =
+      TTF_OpenFontIndex("/usr/share/fonts/truetype/lxgw-wenkai/LXGWWenKai-Bold.ttf", 48, 0);
   if (!svg || !font) {
     std::fprintf(stderr, "bare: cannot load the picture or the font\n");
     return 1;

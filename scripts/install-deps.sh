@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libbullet-dev libbox2d-dev
   libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-microhei fonts-noto-color-emoji
+  fonts-wqy-microhei fonts-noto-color-emoji fonts-lxgw-wenkai libfontconfig-dev
   xvfb xauth sox
   libglib2.0-dev libnotify-dev dbus-daemon
   desktop-file-utils appstream librsvg2-bin dpkg-dev file

@@ -193,6 +193,8 @@ struct State {
   double shakeEnd = -std::numeric_limits<double>::infinity();
   bool shaking = false;
   long long shakeFrames = 0;
+  bool pointerBlocked = false;
+  bool pressSwallowed = false;
 };
 
 State& S() {
@@ -209,6 +211,18 @@ struct EdgeSet {
 
 // Applies one event. Returns false, changing nothing, when it would be a second edge this frame.
 bool Apply(State& s, EdgeSet& edged, const Event& ev) {
+  if (s.pointerBlocked) {
+    if (const auto* p = std::get_if<PointerEvent>(&ev)) {
+      s.pressSwallowed |= p->down;
+      return true;
+    }
+    if (const auto* b = std::get_if<ButtonEvent>(&ev)) {
+      s.pressSwallowed |= b->down;
+      return true;
+    }
+    if (std::holds_alternative<MoveEvent>(ev) || std::holds_alternative<WheelEvent>(ev))
+      return true;
+  }
   if (const auto* p = std::get_if<PointerEvent>(&ev)) {
     if (p->finger != 0 && !Input::multiTouchEnabled) return true;  // dropped, not deferred
     auto it = s.fingers.find(p->finger);
@@ -379,8 +393,29 @@ bool Input::HasPending() {
 //-----------------------------------------------------------------------------
 // Frames
 //-----------------------------------------------------------------------------
+void Input::SetPointerBlocked(bool on) {
+  State& s = S();
+  s.pointerBlocked = on;
+  if (!on) return;
+  s.fingers.clear();
+  s.touches.clear();
+  s.mouseHeld = {};
+  s.mouseDown = {};
+  s.mouseUp = {};
+  s.wheel = 0;
+}
+
+bool Input::PointerBlocked() {
+  return S().pointerBlocked;
+}
+
+bool Input::PressSwallowed() {
+  return S().pressSwallowed;
+}
+
 void Input::BeginFrame() {
   State& s = S();
+  s.pressSwallowed = false;
   s.mouseDown = {};
   s.mouseUp = {};
   s.keyDown.reset();

@@ -166,6 +166,13 @@ class Input {
   static void Shake(float seconds);
   static bool Shaking();  // whether the current frame is a shaking one
 
+  // While blocked (a sheet drawn over the game), pointer, mouse and wheel input is swallowed:
+  // nothing is held, fingers already down are let go without a release, and what is fed while
+  // blocked is dropped, never replayed later. Keys still come through.
+  static void SetPointerBlocked(bool on);
+  static bool PointerBlocked();
+  static bool PressSwallowed();  // a press was swallowed in this frame (a tap on the sheet)
+
   // Turns what was fed since the last frame into this frame's state, edges and touches.
   static void BeginFrame();
   // Back to no input at all: nothing held, nothing queued, upright, multi-touch off.

@@ -214,7 +214,7 @@ const HelpText kHelpEnglish = {"Desktop keys",
                                 {"F11", "full screen"},
                                 {"F3", "outline the physics volumes"},
                                 {"H, F1", "show or hide this list"},
-                                {"Esc", "close this list"}},
+                                {"Esc", "close this list (a tap does too)"}},
                                "H: keys for tilt, shake and pinch"};
 const HelpText kHelpChinese = {"电脑按键",
                                {{"鼠标", "点击和拖动，就像你的手指"},
@@ -225,7 +225,7 @@ const HelpText kHelpChinese = {"电脑按键",
                                 {"F11", "全屏"},
                                 {"F3", "显示物理碰撞框"},
                                 {"H、F1", "显示或隐藏本列表"},
-                                {"Esc", "关闭本列表"}},
+                                {"Esc", "关闭本列表（点一下也可以）"}},
                                "按 H 查看倾斜、摇晃和缩放的按键"};
 
 constexpr SDL_Color kWhite{255, 255, 255, 255};
@@ -397,7 +397,9 @@ void DrawOverlays(SDL_Renderer* r) {
     SDL_RenderCopy(r, a.helpText, nullptr, &dst);
   } else if (a.hintText) {
     const int pw = a.hintW + pad, ph = a.hintH + pad / 2;
-    const int px = (w - pw) / 2, py = pad;  // the top: banners and their ads sit at the bottom
+    // Over the bottom edge, where the banner is: the top carries the HUD's caption and the
+    // level list's ribbon, which a new player reads first.
+    const int px = (w - pw) / 2, py = h - ph - pad / 2;
     FillRect(r, px, py, pw, ph, {28, 32, 48, 200});
     const SDL_Rect dst{px + pad / 2, py + pad / 4, a.hintW, a.hintH};
     SDL_RenderCopy(r, a.hintText, nullptr, &dst);
@@ -604,6 +606,7 @@ void HandleDesktopKeys(float realSeconds) {
   if (Input::GetKeyDown(Key::F11)) App::ToggleFullscreen();
   if (Input::GetKeyDown(Key::F3)) Physics::SetShowVolumes(!Physics::ShowVolumes());
   if (Input::GetKeyDown(Key::H) || Input::GetKeyDown(Key::F1)) App::SetHelpVisible(!a.help);
+  if (a.help && Input::PressSwallowed()) App::SetHelpVisible(false);  // a tap puts it away
   if (Input::GetKeyDown(Key::Escape)) {
     if (a.help)
       App::SetHelpVisible(false);
@@ -934,6 +937,8 @@ void App::ToggleFullscreen() {
 
 void App::SetHelpVisible(bool on) {
   A().help = on;
+  // The sheet covers the game: a tap on it must not reach the level below.
+  Input::SetPointerBlocked(on);
 }
 
 void App::SetScreenSize(int width, int height) {

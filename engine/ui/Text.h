@@ -1,4 +1,5 @@
-// Text: a label in wqy-microhei (Chinese and English) with size, colour, alignment and wrapping.
+// Text: a label in the UI face (FontLookup.h: LXGW WenKai, else WenQuanYi Micro Hei) with size,
+// colour, alignment and wrapping.
 // A text is rasterised once per (text, pixel size, wrap width) and cached; the colour is applied
 // per frame. Text that does not fit its rectangle is sized down until it does.
 #pragma once

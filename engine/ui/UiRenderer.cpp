@@ -27,6 +27,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LineBreak.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/FontLookup.h"
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiLayout.h"
 
@@ -37,7 +38,7 @@ static_assert(offsetof(UiVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(UiVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 std::string UiFontPath() {
-  return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  return UiFont().file;
 }
 
 namespace {

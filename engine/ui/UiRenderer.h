@@ -48,7 +48,7 @@ class UiRenderer {
   UiDrawStats stats_;
 };
 
-// The font every label uses (wqy-microhei); replaceable for tools.
+// The font file every label uses: UiFont() of FontLookup.h.
 std::string UiFontPath();
 
 }  // namespace brimble

@@ -17,6 +17,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PixelImage.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRenderer.h"
@@ -222,6 +223,40 @@ TEST_F(AppHeadlessTest, DesktopKeysTiltShakeAndHelp) {
   Input::FeedKey(Key::Escape, true);
   ASSERT_TRUE(App::Step());
   EXPECT_FALSE(App::HelpVisible());
+}
+
+TEST_F(AppHeadlessTest, TheKeySheetKeepsTapsFromTheGameAndATapPutsItAway) {
+  options_.scene = "app/Button";
+  Start();
+  int clicks = 0;
+  Scene::Get().Find("Target")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  auto tap = [] {
+    Input::FeedPointer(0, {540, 960}, true);
+    Input::FeedPointer(0, {540, 960}, false);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(App::Step());
+  };
+  tap();
+  ASSERT_EQ(clicks, 1);
+
+  Input::FeedKey(Key::H, true);
+  Input::FeedKey(Key::H, false);
+  ASSERT_TRUE(App::Step());
+  ASSERT_TRUE(App::HelpVisible());
+  tap();
+  EXPECT_EQ(clicks, 1) << "the tap on the sheet reached the game under it";
+  EXPECT_FALSE(App::HelpVisible()) << "a tap on the sheet puts it away";
+  EXPECT_FALSE(Input::GetMouseButton(0)) << "the swallowed press is not held afterwards";
+  tap();
+  EXPECT_EQ(clicks, 2);
+
+  // A finger already down when the sheet opens is let go: its release clicks nothing.
+  Input::FeedPointer(0, {540, 960}, true);
+  ASSERT_TRUE(App::Step());
+  App::SetHelpVisible(true);
+  Input::FeedPointer(0, {540, 960}, false);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(App::Step());
+  EXPECT_EQ(clicks, 2);
+  App::SetHelpVisible(false);
 }
 
 TEST_F(AppHeadlessTest, ABrokenSceneStopsStartUpWithItsFileLineAndName) {
