@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -40,7 +41,17 @@ void DrawVolumeOutlines(SDL_Renderer* r, int h) {
       SDL_SetRenderDrawColor(r, 255, 160, 40, 255);
     else
       SDL_SetRenderDrawColor(r, 80, 230, 120, 255);
-    SDL_RenderDrawLinesF(r, line.data(), static_cast<int>(line.size()));
+    // Thicker on tall screens, so the outline reads on a phone-sized window and on a monitor.
+    const int thick = std::max(1, h / 800);
+    for (int dx = 0; dx < thick; ++dx)
+      for (int dy = 0; dy < thick; ++dy) {
+        std::vector<SDL_FPoint> shifted = line;
+        for (SDL_FPoint& p : shifted) {
+          p.x += static_cast<float>(dx);
+          p.y += static_cast<float>(dy);
+        }
+        SDL_RenderDrawLinesF(r, shifted.data(), static_cast<int>(shifted.size()));
+      }
   }
 }
 
