@@ -1,8 +1,9 @@
 // Physics costs: one fixed step with 200 dynamic 2D bodies and 50 3D bodies resting on each other
-// (every body in contact), and one step over N bodies that touch nothing, at several N so that
-// the growth can be read off.
+// (every body in contact), one step over N bodies that touch nothing, at several N so that the
+// growth can be read off, and one step over a level's idle trigger volumes.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -92,6 +93,27 @@ BENCHMARK(BM_PhysicsStepApart)
     ->Arg(4000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
+
+// A level's standing volumes at rest: 100 trigger volumes on UI pictures (half 2D, half 3D) and
+// the pictures' kinematic bodies, nothing moving or touching; the physics share of an idle frame.
+void BM_PhysicsStepIdleTriggers(benchmark::State& state) {
+  Engine::Get().Reset();
+  for (int i = 0; i < 100; ++i) {
+    SceneObject* o = Scene::Get().CreateObject("t");
+    o->SetLocalPosition({2.f * static_cast<float>(i % 10), 2.f * static_cast<float>(i / 10), 0});
+    if (i % 2) {
+      o->AddComponent<BoxCollider2D>()->isTrigger = true;
+      if (i % 4 == 1) o->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+    } else {
+      o->AddComponent<BoxCollider>()->isTrigger = true;
+      if (i % 4 == 0) o->AddComponent<Rigidbody>()->isKinematic = true;
+    }
+  }
+  Physics::Step(Time::fixedDeltaTime);  // native objects built
+  for (auto _ : state) Physics::Step(Time::fixedDeltaTime);
+  Engine::Get().Reset();
+}
+BENCHMARK(BM_PhysicsStepIdleTriggers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace brimble

@@ -39,6 +39,7 @@ struct PhysicsWorld2D::Impl {
     Vec2 readPos;  // the object's world position after our last write
     float readRotZ = 0;
     std::vector<Vec2> dims;  // scaled sizes the fixtures were built with
+    float unit = 1;          // world units per own unit of its volumes (UI objects: 1/100)
     bool Dynamic() const { return body && body->GetType() == b2_dynamicBody; }
   };
 
@@ -89,9 +90,9 @@ struct PhysicsWorld2D::Impl {
   }
 
   // Scaled half extents (radius in x for a circle) and offset of a volume, world units.
-  static void Measure(const Collider2D& c, Vec2& half, Vec2& offset) {
+  // `u` is the volume's UnitScale(), looked up once per rebuild: it asks for the object's UiRect.
+  static void Measure(const Collider2D& c, float u, Vec2& half, Vec2& offset) {
     const Vec3 s = c.Object()->LossyScale();
-    const float u = c.UnitScale();
     const Vec2 ext = c.Extents();
     if (c.GetShape() == Collider2D::Shape::Circle) {
       half = {std::max(ext.x * u * std::max(std::fabs(s.x), std::fabs(s.y)), 1e-3f), 0};
@@ -107,7 +108,7 @@ struct PhysicsWorld2D::Impl {
     if (e.dims.size() != e.volumes.size() * 2) return false;
     for (size_t i = 0; i < e.volumes.size(); ++i) {
       Vec2 half, offset;
-      Measure(*e.volumes[i], half, offset);
+      Measure(*e.volumes[i], e.unit, half, offset);
       if (half != e.dims[2 * i] || offset != e.dims[2 * i + 1]) return false;
     }
     return true;
@@ -118,7 +119,7 @@ struct PhysicsWorld2D::Impl {
     d.reserve(e.volumes.size() * 2);
     for (const Collider2D* c : e.volumes) {
       Vec2 half, offset;
-      Measure(*c, half, offset);
+      Measure(*c, e.unit, half, offset);
       d.push_back(half);
       d.push_back(offset);
     }
@@ -138,6 +139,7 @@ struct PhysicsWorld2D::Impl {
     }
     DropBody(e);
     e.dirty = false;
+    e.unit = e.volumes.empty() ? 1.f : e.volumes.front()->UnitScale();
     e.dims = CurrentDims(e);
     const SceneObject& o = *e.object;
     const Vec3 p = o.WorldPosition();
@@ -163,7 +165,7 @@ struct PhysicsWorld2D::Impl {
     e.body = world->CreateBody(&def);
     for (const Collider2D* c : e.volumes) {
       Vec2 half, offset;
-      Measure(*c, half, offset);
+      Measure(*c, e.unit, half, offset);
       b2PolygonShape box;
       b2CircleShape circle;
       b2FixtureDef fd;
@@ -393,7 +395,7 @@ void PhysicsWorld2D::Outlines(std::vector<VolumeOutline>& out) const {
     const float c = std::cos(rz * kDeg2Rad), s = std::sin(rz * kDeg2Rad);
     for (const Collider2D* v : e->volumes) {
       Vec2 half, offset;
-      Impl::Measure(*v, half, offset);
+      Impl::Measure(*v, v->UnitScale(), half, offset);
       VolumeOutline ol;
       ol.round = v->GetShape() == Collider2D::Shape::Circle;
       ol.trigger = v->isTrigger;

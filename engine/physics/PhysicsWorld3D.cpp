@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld3D.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <LinearMath/btQuickprof.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -94,6 +95,7 @@ struct PhysicsWorld3D::Impl {
     float readRotZ = 0;
     Vec2 readTilt;           // its own x and y angles after our last write
     std::vector<Vec3> dims;  // scaled sizes the parts were built with, to notice changes
+    float unit = 1;          // world units per own unit of its volumes (UI objects: 1/100)
     Part* Moving() const { return solid && solid->dynamic ? solid.get() : nullptr; }
   };
 
@@ -124,6 +126,10 @@ struct PhysicsWorld3D::Impl {
   ~Impl() { DropWorld(); }
 
   void MakeWorld() {
+    // Bullet as packaged times every zone of every step and looks zones up by name: a fifth of
+    // an idle step. We never read its profile.
+    btSetCustomEnterProfileZoneFunc([](const char*) {});
+    btSetCustomLeaveProfileZoneFunc([] {});
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
@@ -182,10 +188,10 @@ struct PhysicsWorld3D::Impl {
   }
 
   // Scaled size of a volume as built: half extents (or radius in x) and the centre offset.
-  static void Measure(const Collider& c, Vec3& half, Vec3& offset) {
+  // `u` is the volume's UnitScale(), looked up once per rebuild: it asks for the object's UiRect.
+  static void Measure(const Collider& c, float u, Vec3& half, Vec3& offset) {
     const SceneObject& o = *c.Object();
     const Vec3 s = o.LossyScale();
-    const float u = c.UnitScale();
     const Vec3 ext = c.Extents();
     if (c.GetShape() == Collider::Shape::Sphere) {
       const float m = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
@@ -203,7 +209,7 @@ struct PhysicsWorld3D::Impl {
     if (e.dims.size() != e.volumes.size() * 2) return false;
     for (size_t i = 0; i < e.volumes.size(); ++i) {
       Vec3 half, offset;
-      Measure(*e.volumes[i], half, offset);
+      Measure(*e.volumes[i], e.unit, half, offset);
       if (half != e.dims[2 * i] || offset != e.dims[2 * i + 1]) return false;
     }
     return true;
@@ -214,7 +220,7 @@ struct PhysicsWorld3D::Impl {
     d.reserve(e.volumes.size() * 2);
     for (const Collider* c : e.volumes) {
       Vec3 half, offset;
-      Measure(*c, half, offset);
+      Measure(*c, e.unit, half, offset);
       d.push_back(half);
       d.push_back(offset);
     }
@@ -239,7 +245,7 @@ struct PhysicsWorld3D::Impl {
       auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(volumes.size()));
       for (const Collider* c : volumes) {
         Vec3 half, offset;
-        Measure(*c, half, offset);
+        Measure(*c, e.unit, half, offset);
         std::unique_ptr<btCollisionShape> child;
         if (c->GetShape() == Collider::Shape::Sphere) {
           child = std::make_unique<btSphereShape>(half.x);
@@ -308,6 +314,7 @@ struct PhysicsWorld3D::Impl {
     DropPart(e.solid);
     DropPart(e.trig);
     e.dirty = false;
+    e.unit = e.volumes.empty() ? 1.f : e.volumes.front()->UnitScale();
     e.dims = CurrentDims(e);
     std::vector<const Collider*> solids, triggers;
     for (const Collider* c : e.volumes) (c->isTrigger ? triggers : solids).push_back(c);
@@ -515,7 +522,7 @@ void PhysicsWorld3D::Outlines(std::vector<VolumeOutline>& out) const {
     const float c = std::cos(rz * kDeg2Rad), s = std::sin(rz * kDeg2Rad);
     for (const Collider* v : e->volumes) {
       Vec3 half, offset;
-      Impl::Measure(*v, half, offset);
+      Impl::Measure(*v, v->UnitScale(), half, offset);
       VolumeOutline ol;
       ol.round = v->GetShape() == Collider::Shape::Sphere;
       ol.trigger = v->isTrigger;
