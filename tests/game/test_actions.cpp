@@ -4,7 +4,9 @@
 // level left empty.
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/components/actions/Event_ChangeEuler.h"
 #include "game/components/actions/Event_ChangeImageFillAmount.h"
+#include "game/components/actions/Event_ChangePosGlide.h"
 #include "game/components/actions/Event_ChangeScale.h"
 #include "game/components/actions/Event_ColorBlink.h"
 #include "game/components/actions/Event_DelayEvent.h"
@@ -74,6 +76,48 @@ TEST_F(Actions, OnlyATweenedScaleChangeReportsItsEnd) {
       EXPECT_EQ(s->Object()->LocalScale(), (Vec3{2, 2, 2}));
     }
   }
+}
+
+TEST_F(Actions, GlidesGoToTheTargetObjectFirstThenToTheirOwnPosition) {
+  struct Case {
+    bool withTarget, anchorCall;
+    Vec3 world;  // where the glider ends, world units
+  };
+  // The glider's parent "Level" fills the canvas, so an anchored position of (100, -50) is the
+  // world position (1, -0.5); the target stands at (2, 3).
+  for (const Case c : {Case{true, true, {2, 3, 0}}, Case{true, false, {2, 3, 0}},
+                       Case{false, true, {1, -0.5f, 0}}, Case{false, false, {4, 5, 0}}}) {
+    SCOPED_TRACE(::testing::Message() << (c.withTarget ? "target, " : "no target, ")
+                                      << (c.anchorCall ? "_ToAnchorPos" : "_ToTransform"));
+    LoadLevel(R"(<Object name="G" rect="size=10,10"><Event_ChangePosGlide duration="0.5"/></Object>
+      <Object name="T" rect="pos=200,300 size=10,10"/>)");
+    Frames(1);
+    auto* g = Get<Event_ChangePosGlide>("Level/G");
+    if (c.withTarget) g->target = Any("[UI]/Level/T");
+    g->pos = c.anchorCall ? Vec3{100, -50, 0} : Vec3{4, 5, 0};
+    c.anchorCall ? g->_ToAnchorPos() : g->_ToTransform();
+    Frame(0.25f);
+    EXPECT_FALSE(Near(g->Object()->WorldPosition(), c.world)) << "still on its way";
+    Frame(0.25f);
+    EXPECT_TRUE(Near(g->Object()->WorldPosition(), c.world));
+  }
+}
+
+TEST_F(Actions, TurnsResetXAndYAndTweenOnlyWhenAsked) {
+  LoadLevel(R"(<Object name="Dial" rot="0"><Event_ChangeEuler/></Object>)");
+  Frames(1);
+  auto* e = Get<Event_ChangeEuler>("Level/Dial");
+  SceneObject* dial = e->Object();
+  dial->SetLocalEuler({10, 20, 350});
+  e->_ChangeEuler(20);
+  Frame(0.15f);
+  EXPECT_GT(dial->LocalEuler().z, 350) << "the short way round, through 360";
+  Frame(0.15f);
+  EXPECT_TRUE(Near(dial->LocalEuler(), {0, 0, 20}, 0.01f) ||
+              Near(dial->LocalEuler(), {0, 0, 380}, 0.01f));
+  e->tween = false;
+  e->_ChangeEuler(-45);
+  EXPECT_EQ(dial->LocalEuler(), (Vec3{0, 0, -45})) << "at once";
 }
 
 TEST_F(Actions, TheFillWatchFiresInsideItsBandOnly) {
