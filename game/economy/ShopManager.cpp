@@ -1,6 +1,7 @@
 // The shop controller: building, growing and storing the item list, equipping, and the listeners.
 #include "game/economy/ShopManager.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "engine/core/TypeRegistry.h"
@@ -101,10 +102,20 @@ void ShopManager::LoadShop() {
   shopItems = std::move(stored);
   equipId = store.GetInt(equipedIdKey, 0);
   std::vector<ShopItemClass> catalogue = ReadCatalogue();
-  if (shopItems.size() >= catalogue.size()) return;
-  for (size_t i = shopItems.size(); i < catalogue.size(); ++i) shopItems.push_back(catalogue[i]);
-  Log::Line("UpdateShop");
-  SaveShop();
+  if (shopItems.size() < catalogue.size()) {
+    for (size_t i = shopItems.size(); i < catalogue.size(); ++i) shopItems.push_back(catalogue[i]);
+    Log::Line("UpdateShop");
+    SaveShop();
+  }
+  // A damaged equipped id would leave every background without a picture.
+  const bool known = std::any_of(shopItems.begin(), shopItems.end(),
+                                 [this](const ShopItemClass& i) { return i.id == equipId; });
+  if (!known || MainSpriteCount() <= static_cast<size_t>(equipId)) {
+    Log::Warn("ShopManager", "the stored equipped skin " + std::to_string(equipId) +
+                                 " is not in the shop; skin 0 is equipped instead");
+    equipId = 0;
+    SaveShop();
+  }
 }
 
 void ShopManager::SaveShop() {

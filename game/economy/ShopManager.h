@@ -2,6 +2,7 @@
 // run, keeps the player's progress under "ShopJsonKey", and tells its listeners (the backgrounds)
 // the two pictures of the equipped skin whenever it changes.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ class ShopManager : public Extends<ShopManager, GoController> {
   const Sprite& ChangeSprite(int id) const;
   const Sprite& EquipedSprite() const { return MainSprite(equipId); }
   const Sprite& EquipedChangeSprite() const { return ChangeSprite(equipId); }
+  size_t MainSpriteCount() const { return std::min(sprites.size(), changesprites.size()); }
 
   // The catalogue's items, in order. A malformed catalogue or item is reported with file and
   // line; the items before the fault are kept.

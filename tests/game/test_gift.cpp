@@ -104,6 +104,8 @@ struct Step {
 };
 
 TEST_F(Gift, EachGiftStartsALongerCountdownAndHoursStayShownFromTwoHoursOn) {
+  int ended = 0;
+  GiftManager::SubscribeCountDownComplete(this, [&] { ++ended; });
   Launch();
   for (const Step& st :
        {Step{0, "30:00", 1800}, Step{1, "02:00:00", 7200}, Step{2, "04:00:00", 14400},
@@ -121,6 +123,7 @@ TEST_F(Gift, EachGiftStartsALongerCountdownAndHoursStayShownFromTwoHoursOn) {
   }
   EXPECT_EQ(SettingsStore::Get().GetInt("ShowHour"), 1);
   EXPECT_TRUE(Manager()->showHour);
+  EXPECT_EQ(ended, 5);  // one end per countdown, none for the first start's ready phase
 }
 
 TEST_F(Gift, TheLabelCutsEachPartToWholeUnits) {

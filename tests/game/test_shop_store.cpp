@@ -93,6 +93,22 @@ TEST_F(Shop, ADamagedStoredListIsKeptAsideAndRebuiltWithTheEquippedSkinKept) {
   EXPECT_EQ(s.GetString("ShopJsonKey"), ShopListToJson(shop->shopItems));
 }
 
+TEST_F(Shop, ADamagedEquippedIdFallsBackToTheStartingSkin) {
+  ShopManager* shop = StartShop(kScene, kThree);
+  for (int bad : {3, -1, 77}) {
+    SCOPED_TRACE(bad);
+    SettingsStore::Get().SetInt("EquipedIdKey", bad);
+    Log::Capture log;
+    shop = StartShop(kScene, kThree);
+    EXPECT_EQ(shop->equipId, 0);
+    EXPECT_EQ(SettingsStore::Get().GetInt("EquipedIdKey", -5), 0);
+    EXPECT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
+  }
+  SettingsStore::Get().SetInt("EquipedIdKey", 2);
+  shop = StartShop(kScene, kThree);
+  EXPECT_EQ(shop->equipId, 2);
+}
+
 TEST_F(Shop, StoredMembersAreMatchedByNameNotByPlace) {
   SettingsStore& s = SettingsStore::Get();
   s.SetInt("shopLoadVersion", 1);
