@@ -43,7 +43,23 @@ struct PhysicsWorld2D::Impl {
     bool Dynamic() const { return body && body->GetType() == b2_dynamicBody; }
   };
 
+  static Entry* EntryOf(b2Fixture* f) {
+    return reinterpret_cast<Entry*>(f->GetBody()->GetUserData().pointer);
+  }
+
+  static bool Related(const Entry* a, const Entry* b) {
+    return a->object->IsDescendantOf(b->object) || b->object->IsDescendantOf(a->object);
+  }
+
+  // A volume on a child of a body is not that body's own obstacle.
+  struct Filter : b2ContactFilter {
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+      return !Related(EntryOf(a), EntryOf(b)) && b2ContactFilter::ShouldCollide(a, b);
+    }
+  };
+
   std::unique_ptr<b2World> world;
+  Filter filter;
   std::vector<std::unique_ptr<Entry>> entries;  // registration order
   std::unordered_map<const SceneObject*, Entry*> byObject;
   PairTracker pairs;
@@ -227,10 +243,6 @@ struct PhysicsWorld2D::Impl {
     e.readRotZ = o.WorldRotationZ();
   }
 
-  static Entry* EntryOf(b2Fixture* f) {
-    return reinterpret_cast<Entry*>(f->GetBody()->GetUserData().pointer);
-  }
-
   void CollectPairs() {
     pairs.BeginStep();
     for (b2Contact* c = world->GetContactList(); c; c = c->GetNext()) {
@@ -250,7 +262,9 @@ struct PhysicsWorld2D::Impl {
           b2Fixture* sensor;
           bool ReportFixture(b2Fixture* g) override {
             Entry* other = EntryOf(g);
-            if (other == self || other->Dynamic() || (!self->rb && !other->rb)) return true;
+            if (other == self || other->Dynamic() || (!self->rb && !other->rb) ||
+                Related(self, other))
+              return true;
             if (b2TestOverlap(sensor->GetShape(), 0, g->GetShape(), 0,
                               sensor->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
               impl->pairs.Touch(self->ref, true, other->ref, g->IsSensor());
@@ -327,7 +341,10 @@ void PhysicsWorld2D::Step(float seconds, std::vector<PhysicsEvent>& events) {
     m.pairs.EndStep(true, events);
     return;
   }
-  if (!m.world) m.world = std::make_unique<b2World>(b2Vec2(0, -kGravity));
+  if (!m.world) {
+    m.world = std::make_unique<b2World>(b2Vec2(0, -kGravity));
+    m.world->SetContactFilter(&m.filter);
+  }
   for (auto& e : m.entries) m.BeforeStep(*e);
   m.world->Step(seconds, kVelocityIterations, kPositionIterations);
   for (auto& e : m.entries) m.AfterStep(*e);

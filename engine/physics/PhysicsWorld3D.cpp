@@ -108,6 +108,10 @@ struct PhysicsWorld3D::Impl {
       auto* b =
           static_cast<Part*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
       if (!a || !b || a->entry == b->entry) return false;
+      // A volume on a child of a body is not that body's own obstacle.
+      if (a->entry->object->IsDescendantOf(b->entry->object) ||
+          b->entry->object->IsDescendantOf(a->entry->object))
+        return false;
       if (a->dynamic || b->dynamic) return true;
       return (a->trigger || b->trigger) && (a->entry->rb || b->entry->rb);
     }

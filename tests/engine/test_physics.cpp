@@ -108,6 +108,20 @@ TEST_F(PhysicsTest, BodiesFallAsTheFixedStepIntegrates) {
               1e-3f);
 }
 
+// Volumes on a body's own children ride along with it: they neither hold it up nor report
+// touching it, so the cart falls as freely as a lone ball.
+TEST_F(PhysicsTest, VolumesOnABodysChildrenAreNotItsObstacles) {
+  Load("Cart.xml");
+  const int n = 25;
+  Steps(n);
+  for (const char* name : {"Cart3D", "Cart2D"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NEAR(2.f - Obj(name).WorldPosition().y,
+                Physics::kGravity * kDt * kDt * n * (n + 1) / 2.f, 1e-3f);
+    EXPECT_TRUE(Seen(name).empty()) << testing::PrintToString(Seen(name));
+  }
+}
+
 // A frame shorter than the step runs no physics; the remainder carries into the next frame.
 TEST_F(PhysicsTest, PhysicsRunsOnlyOnWholeFixedSteps) {
   Load("Fall.xml");
