@@ -3,7 +3,7 @@ PRESET ?= debug
 JOBS ?= $(shell nproc)
 export SDL_AUDIODRIVER ?= $(if $(DISPLAY),,dummy)
 
-.PHONY: deps build play test asan bench tour format tidy clean
+.PHONY: deps build play test asan bench tour package format tidy clean
 
 deps:
 	@scripts/install-deps.sh
@@ -26,6 +26,11 @@ test:
 tour: deps
 	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS) --target brimble
 	@SDL_AUDIODRIVER=dummy build/release/app/brimble --tour
+
+# The Debian package build/release/brimble_VERSION_ARCH.deb (install it with apt install ./...).
+package: deps
+	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS)
+	@cd build/release && cpack -G DEB
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan

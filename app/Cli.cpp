@@ -27,6 +27,52 @@ bool ParseSize(const std::string& text, int& w, int& h) {
          num(std::string_view(text).substr(x + 1), h);
 }
 
+// roff needs its hyphens and backslashes escaped.
+std::string Roff(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '-' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// The manual page: the options are the command line's own table, read from the parser, so the
+// page and --help never disagree.
+void ManPage(const CLI::App& app, std::ostream& out) {
+  out << ".TH BRIMBLE 6 \"\" \"brimble " << BRIMBLE_VERSION << "\" \"Games\"\n"
+      << ".SH NAME\nbrimble \\- a trick\\-puzzle game in Chinese and English\n"
+      << ".SH SYNOPSIS\n.B brimble\n[\\fIOPTIONS\\fR]\n"
+      << ".SH DESCRIPTION\n"
+      << "Every level of Brimble is one screen whose answer hides in an unexpected move: tap, hold,\n"
+      << "drag one picture onto another, pinch, shake or tilt the phone, or wait. The game speaks\n"
+      << "both of its languages, Chinese (\\fBzh\\fR) and English (\\fBen\\fR): it follows the\n"
+      << "system language, and \\fB\\-\\-lang\\fR chooses one.\n"
+      << ".PP\nWithout options the game opens in a window. The mouse is the finger; the arrow keys\n"
+      << "tilt the phone, S shakes it, the mouse wheel pinches, F11 switches full screen, and H or\n"
+      << "F1 lists the keys.\n"
+      << ".SH OPTIONS\n";
+  for (const CLI::Option* o : app.get_options()) {
+    if (o->get_group().empty()) continue;  // hidden
+    std::string names = o->get_name(false, true);
+    for (size_t at = names.find(','); at != std::string::npos; at = names.find(',', at + 2))
+      names.replace(at, 1, ", ");
+    out << ".TP\n\\fB" << Roff(names) << "\\fR";
+    if (o->get_type_size() != 0 && !o->get_type_name().empty())
+      out << " \\fI" << Roff(o->get_type_name()) << "\\fR";
+    out << "\n" << Roff(o->get_description()) << "\n";
+  }
+  out << ".SH ENVIRONMENT\n.TP\n.B BRIMBLE_ASSETS\n"
+      << "A content folder to use instead of the one installed with the program\n"
+      << "(\\fI../share/brimble\\fR next to it).\n"
+      << ".SH FILES\n.TP\n.I ~/.local/share/Brimble/Brimble/\n"
+      << "The player's data folder (under \\fB$XDG_DATA_HOME\\fR when set): the settings store\n"
+      << "with the progress, the log, the pending reminders (\\fIreminders.json\\fR) and the\n"
+      << "window's size (\\fIwindow.json\\fR).\n"
+      << ".SH EXIT STATUS\n0 success; 1 a failed script check or a game that could not start;\n"
+      << "2 a bad option or a malformed script.\n";
+}
+
 }  // namespace
 
 int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, std::ostream& err) {
@@ -82,6 +128,8 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
   deliverOpt->excludes(scriptOpt);
   deliverOpt->excludes(tourOpt);
   deliverOpt->excludes(benchOpt);
+  bool manPage = false;
+  app.add_flag("--man-page", manPage, "Print the manual page")->group("");
 
   try {
     app.parse(argc, argv);
@@ -99,6 +147,10 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
     return kExitMisuse;
   }
 
+  if (manPage) {
+    ManPage(app, msg);
+    return kExitOk;
+  }
   auto refuse = [&](const std::string& what) {
     err << "brimble: " << what << " (see --help)\n";
     return kExitMisuse;

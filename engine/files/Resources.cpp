@@ -11,11 +11,20 @@
 
 namespace brimble {
 namespace {
-// The content folder: BRIMBLE_ASSETS when set (an installed game, or a test's altered copy),
-// else the source tree's assets folder the build was made from.
+#ifndef BRIMBLE_DATA_FROM_BIN
+#define BRIMBLE_DATA_FROM_BIN "../share/brimble"
+#endif
+// The content folder: BRIMBLE_ASSETS when set (a test's altered copy, a modder's folder), else
+// the one next to the program as installed ("bin/../share/brimble"). A build tree has the same
+// layout, its share/brimble pointing at the source's assets, so no path of the machine that
+// built the program is in it.
 std::filesystem::path DefaultRoot() {
   const char* env = std::getenv("BRIMBLE_ASSETS");
-  return env && *env ? std::filesystem::path(env) : std::filesystem::path(BRIMBLE_ASSETS_DIR);
+  if (env && *env) return env;
+  std::error_code ec;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return BRIMBLE_DATA_FROM_BIN;  // relative to where the program was started
+  return (program.parent_path() / BRIMBLE_DATA_FROM_BIN).lexically_normal();
 }
 struct Cache {
   std::filesystem::path root = DefaultRoot();
