@@ -44,12 +44,15 @@ void ManPage(const CLI::App& app, std::ostream& out) {
       << ".SH NAME\nbrimble \\- a trick\\-puzzle game in Chinese and English\n"
       << ".SH SYNOPSIS\n.B brimble\n[\\fIOPTIONS\\fR]\n"
       << ".SH DESCRIPTION\n"
-      << "Every level of Brimble is one screen whose answer hides in an unexpected move: tap, hold,\n"
+      << "Every level of Brimble is one screen whose answer hides in an unexpected move: tap, "
+         "hold,\n"
       << "drag one picture onto another, pinch, shake or tilt the phone, or wait. The game speaks\n"
       << "both of its languages, Chinese (\\fBzh\\fR) and English (\\fBen\\fR): it follows the\n"
       << "system language, and \\fB\\-\\-lang\\fR chooses one.\n"
-      << ".PP\nWithout options the game opens in a window. The mouse is the finger; the arrow keys\n"
-      << "tilt the phone, S shakes it, the mouse wheel pinches, F11 switches full screen, and H or\n"
+      << ".PP\nWithout options the game opens in a window. The mouse is the finger; the arrow "
+         "keys\n"
+      << "tilt the phone, S shakes it, the mouse wheel pinches, F11 switches full screen, and H "
+         "or\n"
       << "F1 lists the keys.\n"
       << ".SH OPTIONS\n";
   for (const CLI::Option* o : app.get_options()) {

@@ -28,8 +28,10 @@
 #include "engine/input/DesktopTilt.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/VolumeOverlay.h"
+#include "engine/platform/WindowState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRenderer.h"
@@ -65,6 +67,8 @@ struct AppState {
   bool audio = false;
   bool ttf = false;
   bool fullscreen = false;
+  int windowedW = 0, windowedH = 0;  // window points before full screen, restored after it
+  bool coverFullscreen = false;      // full screen made by covering the display (no manager)
   bool help = false;
   bool vsync = true;
   SDL_Window* window = nullptr;
@@ -478,6 +482,9 @@ void UpdateScreenSize() {
   int w = 0, h = 0;
   if (a.renderer) SDL_GetRendererOutputSize(a.renderer, &w, &h);
   if (w <= 0 || h <= 0) return;
+  if (w == Device::ScreenWidth() && h == Device::ScreenHeight() &&
+      Canvas::ScreenSize() == Vec2(w, h))
+    return;
   Device::SetScreenSize(w, h);
   Canvas::SetScreenSize(w, h);
 }
@@ -505,6 +512,9 @@ bool FingerHoldsZero() {
 void PumpEvents() {
   auto& a = A();
   SDL_Event e;
+  // A window manager may resize the window without a size event reaching us (a bare X server
+  // leaving full screen): the drawable size is read every frame instead of trusted to events.
+  if (!a.headless) UpdateScreenSize();
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
@@ -570,6 +580,9 @@ void PumpEvents() {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateScreenSize();
+            break;
+          case SDL_WINDOWEVENT_CLOSE:  // closing the window is quitting, whatever SDL's hints say
+            App::RequestQuit();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             NotifyFocus(true);
@@ -765,10 +778,19 @@ bool App::Init(const AppOptions& options, std::string& error) {
     return false;
   }
   int w = options.screenWidth, h = options.screenHeight;
+  WindowState remembered;
   if (w <= 0 || h <= 0) {
     w = options.headless ? kHeadlessWidth : kWindowWidth;
     h = options.headless ? kHeadlessHeight : kWindowHeight;
-    if (!options.headless) FitWindowToDisplay(w, h);
+    if (!options.headless) {
+      FitWindowToDisplay(w, h);
+      remembered = WindowState::Load(data);
+      if (remembered.Kept()) {
+        w = remembered.width;
+        h = remembered.height;
+        FitWindowToDisplay(w, h);  // the display may be smaller than when it was kept
+      }
+    }
   }
   const Uint32 flags =
       options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -804,6 +826,7 @@ bool App::Init(const AppOptions& options, std::string& error) {
   }
   UpdateScreenSize();
   if (options.headless) Device::SetScreenSize(w, h);  // offscreen output is exactly this size
+  if (remembered.fullscreen) App::ToggleFullscreen();
 
   // The machine's part of the frame: its events and desktop keys in step 2, drawing in step 10.
   Engine::Get().SetPlatform({
@@ -914,6 +937,17 @@ void App::Shutdown() {
   if (!a.running) return;
   a.running = false;
   Log::Line("App: quit");
+  if (a.window && !a.headless) {
+    WindowState kept;
+    kept.fullscreen = a.fullscreen;
+    if (a.fullscreen) {
+      kept.width = a.windowedW;
+      kept.height = a.windowedH;
+    } else {
+      SDL_GetWindowSize(a.window, &kept.width, &kept.height);
+    }
+    if (kept.Kept()) kept.Save(Device::DataFolder());
+  }
   CallAll(QuitListeners());
   Scene::Get().Clear();
   SettingsStore::Get().Close();
@@ -927,9 +961,26 @@ void App::ToggleFullscreen() {
   auto& a = A();
   if (!a.window || a.headless) return;
   const bool on = !a.fullscreen;
-  if (SDL_SetWindowFullscreen(a.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+  if (on) SDL_GetWindowSize(a.window, &a.windowedW, &a.windowedH);
+  if (on && !HasWindowManager(a.window)) {
+    // Nobody would act on the request (SDL would only say the window is bigger): cover the
+    // display with a borderless window ourselves.
+    SDL_Rect display{0, 0, 0, 0};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(a.window)), &display);
+    SDL_SetWindowBordered(a.window, SDL_FALSE);
+    SDL_SetWindowPosition(a.window, display.x, display.y);
+    SDL_SetWindowSize(a.window, display.w, display.h);
+    a.coverFullscreen = true;
+  } else if (!on && a.coverFullscreen) {
+    SDL_SetWindowBordered(a.window, SDL_TRUE);
+    a.coverFullscreen = false;
+  } else if (SDL_SetWindowFullscreen(a.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warn("App", std::string("full screen: ") + SDL_GetError());
     return;
+  }
+  if (!on && a.windowedW > 0 && a.windowedH > 0) {
+    SDL_SetWindowSize(a.window, a.windowedW, a.windowedH);  // the same size, so the same scale
+    SDL_SetWindowPosition(a.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   a.fullscreen = on;
   UpdateScreenSize();
