@@ -76,7 +76,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts every label and picture is drawn with; the shared libraries are added from the binary.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, fonts-noto-color-emoji")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lxgw-wenkai, fonts-wqy-microhei, fonts-noto-color-emoji")
 # Reminders reach the desktop through the user's service manager and session bus.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "systemd, dbus-user-session")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://brimble.org")
