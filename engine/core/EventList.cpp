@@ -43,9 +43,16 @@ bool ParseBindings(const pugi::xml_node& node, std::vector<Binding>& out, bool l
     size_t dot = method.find('.');
     if (dot == std::string::npos)
       return ctx.Fail("method \"" + method + "\" must be written Type.method");
-    std::string typeName = method.substr(0, dot), methodName = method.substr(dot + 1);
-    const TypeInfo* type = typeName == "Object" ? &TypeRegistry::Get().ObjectType()
-                                                : TypeRegistry::Get().Find(typeName);
+    std::string_view typeSpec = std::string_view(method).substr(0, dot), typeView;
+    int index = 0;
+    if (!SplitComponentIndex(typeSpec, typeView, index))
+      return ctx.Fail("bad component index in method \"" + method + "\"");
+    std::string typeName(typeView), methodName = method.substr(dot + 1);
+    const bool isObject = typeName == "Object";
+    if (isObject && typeSpec.find(':') != std::string_view::npos)
+      return ctx.Fail("\"Object\" takes no component index in method \"" + method + "\"");
+    const TypeInfo* type =
+        isObject ? &TypeRegistry::Get().ObjectType() : TypeRegistry::Get().Find(typeName);
     if (!type) return ctx.Fail("unknown type \"" + typeName + "\" in method \"" + method + "\"");
     const MethodInfo* mi = type->FindMethod(methodName);
     if (!mi) return ctx.Fail("unknown method \"" + method + "\"");
@@ -65,20 +72,23 @@ bool ParseBindings(const pugi::xml_node& node, std::vector<Binding>& out, bool l
       return ctx.Fail("method \"" + method + "\" takes no arg");
     }
     SceneObject* from = ctx.object;
-    const bool isObject = typeName == "Object";
-    ctx.Defer([&b, objectPath, from, type, isObject, method](LoadContext& c) {
+    ctx.Defer([&b, objectPath, from, type, index, isObject, method](LoadContext& c) {
       SceneObject* o = nullptr;
       if (!c.ResolveObject(objectPath, from, o)) return false;
       if (isObject) {
         b.target = static_cast<Entity*>(o);
         return true;
       }
-      for (const auto& comp : o->Components())
-        if (comp->Type() && comp->Type()->IsA(*type)) {
-          b.target = static_cast<Entity*>(comp.get());
-          return true;
-        }
-      return c.Fail("\"" + o->Path() + "\" has no " + type->name + " for \"" + method + "\"");
+      int count = 0;
+      Component* found = NthComponent(
+          *o, index,
+          [type](const Component& comp) { return comp.Type() && comp.Type()->IsA(*type); }, count);
+      if (found) {
+        b.target = static_cast<Entity*>(found);
+        return true;
+      }
+      return c.Fail("\"" + o->Path() + "\" " + MissingComponentText(type->name, index, count) +
+                    " for \"" + method + "\"");
     });
   }
   return true;

@@ -181,6 +181,42 @@ bool ComponentMatchesName(const Component* c, std::string_view typeName) {
   return false;
 }
 
+bool SplitComponentIndex(std::string_view spec, std::string_view& type, int& index) {
+  index = 0;
+  const size_t colon = spec.find(':');
+  type = Trim(spec.substr(0, colon));
+  if (colon == std::string_view::npos) return true;
+  std::string_view n = Trim(spec.substr(colon + 1));
+  if (n.empty() || n.front() == '+' || n.front() == '-') return false;
+  return ParseInt(n, index) && index >= 0;
+}
+
+Component* NthComponent(const SceneObject& o, int index,
+                        const std::function<bool(const Component&)>& match, int& count) {
+  count = 0;
+  for (const auto& c : o.Components())
+    if (match(*c) && count++ == index) return c.get();
+  return nullptr;
+}
+
+std::string ComponentIndexSuffix(const Component& c) {
+  const SceneObject* o = c.Object();
+  if (!o) return "";
+  int index = 0;
+  for (const auto& other : o->Components()) {
+    if (other.get() == &c) break;
+    if (ComponentMatchesName(other.get(), c.TypeName())) ++index;
+  }
+  return index ? ":" + std::to_string(index) : "";
+}
+
+std::string MissingComponentText(std::string_view type, int index, int count) {
+  std::string s = "has no " + std::string(type);
+  if (index > 0)
+    s += " at index " + std::to_string(index) + " (it has " + std::to_string(count) + ")";
+  return s;
+}
+
 bool LoadContext::ResolveObject(std::string_view path, SceneObject* from, SceneObject*& out) {
   path = Trim(path);
   out = nullptr;

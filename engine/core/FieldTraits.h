@@ -258,10 +258,22 @@ struct FieldTraits<TextAsset> : TextTraits<TextAsset> {
 //-----------------------------------------------------------------------------
 // [SECTION] references
 //-----------------------------------------------------------------------------
-// "path" names an object; "path#Type" a component on it. For a component field without "#Type"
-// the first component of the field's type on the object is taken.
+// "path" names an object; "path#Type" a component on it; "path#Type:N" the N-th (from 0) of the
+// components of that type on it, for objects that carry two of a kind. For a component field
+// without "#Type" the first component of the field's type on the object is taken. <Call
+// method="Type:N.m"> and <Set component="Type:N"> take the same index.
 bool SplitRef(std::string_view text, std::string_view& path, std::string_view& type);
 bool ComponentMatchesName(const Component* c, std::string_view typeName);
+// Splits "Type" or "Type:N"; false when N is not a whole number from 0.
+bool SplitComponentIndex(std::string_view spec, std::string_view& type, int& index);
+// The index-th component on `o` that `match` accepts; null if there are fewer (then `count` holds
+// how many there are).
+Component* NthComponent(const SceneObject& o, int index,
+                        const std::function<bool(const Component&)>& match, int& count);
+// "" for the first component of its type on its object, ":N" for a later one.
+std::string ComponentIndexSuffix(const Component& c);
+// "has no Type", or "has no Type at index 3 (it has 2)", for messages.
+std::string MissingComponentText(std::string_view type, int index, int count);
 
 template <>
 struct FieldTraits<Ref<SceneObject>> : TextTraits<Ref<SceneObject>> {
@@ -293,18 +305,30 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     if (text.empty()) return true;
     SceneObject* from = ctx.object;
     ctx.Defer([&out, text, from](LoadContext& c) {
-      std::string_view path, type;
-      SplitRef(text, path, type);
+      std::string_view path, spec, type;
+      SplitRef(text, path, spec);
+      int index = 0;
+      if (!SplitComponentIndex(spec, type, index))
+        return c.Fail("bad component index in \"" + text + "\"");
       SceneObject* o = nullptr;
       if (!c.ResolveObject(path, from, o)) return false;
-      for (const auto& comp : o->Components())
-        if (auto* t = dynamic_cast<T*>(comp.get()))
-          if (type.empty() || ComponentMatchesName(t, type)) {
-            out = t;
-            return true;
-          }
-      return c.Fail("\"" + text + "\" has no component of the field's type" +
-                    (type.empty() ? std::string() : " named " + std::string(type)));
+      int count = 0;
+      Component* found = NthComponent(
+          *o, index,
+          [type](const Component& comp) {
+            return dynamic_cast<const T*>(&comp) &&
+                   (type.empty() || ComponentMatchesName(&comp, type));
+          },
+          count);
+      if (found) {
+        out = static_cast<T*>(found);
+        return true;
+      }
+      return c.Fail("\"" + text + "\" " +
+                    MissingComponentText(
+                        type.empty() ? "component of the field's type"
+                                     : "component of the field's type named " + std::string(type),
+                        index, count));
     });
     return true;
   }
@@ -317,7 +341,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     dst = p ? static_cast<T*>(ctx.Map(p)) : nullptr;
   }
   static std::string Format(const Ref<T>& v) {
-    return v ? v->Object()->Path() + "#" + v->TypeName() : "";
+    return v ? v->Object()->Path() + "#" + v->TypeName() + ComponentIndexSuffix(*v) : "";
   }
 };
 

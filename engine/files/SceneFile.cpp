@@ -315,7 +315,8 @@ class Reader {
     }
     out = std::move(roots.front());
     if (!ApplyObjectAttributes(n, out.get())) return false;
-    // <Set object="Child/Path" component="Type" field="name" value="..."/>
+    // <Set object="Child/Path" component="Type" field="name" value="..."/>; "Type:N" for the
+    // N-th (from 0) of two or more of a kind.
     for (pugi::xml_node ch = n.first_child(); ch; ch = ch.next_sibling()) {
       if (ch.type() != pugi::node_element) continue;
       const int sl = Line(ch);
@@ -326,15 +327,17 @@ class Reader {
       if (!target)
         return Fail(sl, "override target \"" + std::string(ch.attribute("object").value()) +
                             "\" names no object");
-      std::string_view type = ch.attribute("component").value();
-      Component* c = nullptr;
-      for (const auto& comp : target->Components())
-        if (ComponentMatchesName(comp.get(), type)) {
-          c = comp.get();
-          break;
-        }
+      std::string_view spec = ch.attribute("component").value(), type;
+      int index = 0;
+      if (!SplitComponentIndex(spec, type, index))
+        return Fail(sl, "bad component index in \"" + std::string(spec) + "\"");
+      int count = 0;
+      Component* c = NthComponent(
+          *target, index,
+          [type](const Component& comp) { return ComponentMatchesName(&comp, type); }, count);
       if (!c)
-        return Fail(sl, "\"" + target->Path() + "\" has no " + std::string(type) + " to override");
+        return Fail(sl, "\"" + target->Path() + "\" " + MissingComponentText(type, index, count) +
+                            " to override");
       SceneObject* savedRoot = ctx.fileRoot;
       ctx.fileRoot = out.get();
       ctx.object = target;

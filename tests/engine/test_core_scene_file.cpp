@@ -82,6 +82,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "<Object><Probe>\n<numbers><Thing value=\"2\"/></numbers></Probe></Object>",
                    "broken.xml:2: field \"numbers\" of Probe: unexpected <Thing> in a list (use "
                    "<Item value=\"...\"/>)"},
+        BrokenCase{"ComponentIndexBeyondTheObjects",
+                   "<Object name=\"A\"><Probe/>\n<Probe peer=\".#Probe:2\"/></Object>",
+                   "broken.xml:2: \".#Probe:2\" has no component of the field's type named Probe "
+                   "at index 2 (it has 2)"},
+        BrokenCase{"ComponentIndexNotANumber",
+                   "<Object name=\"A\">\n<Probe peer=\".#Probe:-1\"/></Object>",
+                   "broken.xml:2: bad component index in \".#Probe:-1\""},
+        BrokenCase{"CallIndexBeyondTheObjects",
+                   "<Object name=\"A\"><Probe>\n<onFire><Call object=\".\" "
+                   "method=\"Probe:1._Fire\"/></onFire></Probe></Object>",
+                   "broken.xml:2: \"A\" has no Probe at index 1 (it has 1) for \"Probe:1._Fire\""},
+        BrokenCase{
+            "CallIndexOnTheObjectItself",
+            "<Object name=\"A\"><Probe>\n<onFire><Call object=\".\" "
+            "method=\"Object:1.SetActive\" arg=\"true\"/></onFire></Probe></Object>",
+            "broken.xml:2: field \"onFire\" of Probe: \"Object\" takes no component index in "
+            "method \"Object:1.SetActive\""},
         BrokenCase{"MissingPrefab", "<Object>\n<Use prefab=\"prefabs/NoSuchThing\"/></Object>",
                    "broken.xml:2: no prefab file \"prefabs/NoSuchThing\""},
         BrokenCase{"PrefabOutsideAssets", "<Object>\n<Use prefab=\"../../etc/passwd\"/></Object>",
@@ -96,6 +113,9 @@ class SceneFileGood : public ::testing::Test {
     std::ofstream(dir / "prefabs/Hud.xml")
         << R"(<Object name="Hud"><Probe label="hud" other="/Title"/>
       <Object name="Title"><Probe label="title"/></Object></Object>)";
+    // Two of a kind on one object, told apart by index.
+    std::ofstream(dir / "prefabs/Twins.xml")
+        << R"(<Object name="Twins"><Probe label="first"/><Probe label="second"/></Object>)";
     std::ofstream(dir / "prefabs/Loop.xml")
         << R"(<Object name="L"><Use prefab="prefabs/Loop"/></Object>)";
     std::ofstream(dir / "prefabs/BadInside.xml")
@@ -126,6 +146,49 @@ TEST_F(SceneFileGood, UsePlacesAPrefabWithOverridesAndItsOwnRoot) {
   EXPECT_EQ(hud->GetComponent<Probe>()->other.get(), hud->Find("Title"))
       << "\"/\" is the prefab's own root";
   EXPECT_EQ(roots[0]->GetComponent<Probe>()->other.get(), hud->Find("Title"));
+}
+
+TEST_F(SceneFileGood, AnIndexAddressesTheSecondComponentOfAKindInRefsCallsAndOverrides) {
+  SceneFile::Roots roots;
+  std::string error;
+  ASSERT_TRUE(SceneFile::Parse(R"(<Object name="Level">
+      <Use prefab="prefabs/Twins" name="T">
+        <Set object="." component="Probe:1" field="number" value="7"/>
+      </Use>
+      <Probe peer="T#Probe:1" other="T">
+        <onFire>
+          <Call object="T" method="Probe:1._Add" arg="5"/>
+          <Call object="T" method="Probe._Add" arg="1"/>
+        </onFire>
+      </Probe></Object>)",
+                               "level.xml", roots, error))
+      << error;
+  SceneObject* twins = roots[0]->Find("T");
+  ASSERT_EQ(twins->Components().size(), 2u);
+  auto* first = static_cast<Probe*>(twins->Components()[0].get());
+  auto* second = static_cast<Probe*>(twins->Components()[1].get());
+  EXPECT_EQ(first->number, 0) << "the override reached the second only";
+  EXPECT_EQ(second->number, 7);
+  Probe* user = roots[0]->GetComponent<Probe>();
+  EXPECT_EQ(user->peer.get(), second);
+  user->onFire.Invoke();
+  EXPECT_EQ(second->number, 12);
+  EXPECT_EQ(first->number, 1) << "without an index the first is meant";
+
+  // The printed reference names the index, and reads back to the same component.
+  const FieldInfo* peer = user->Type()->FindField("peer");
+  EXPECT_EQ(peer->format(user), "Level/T#Probe:1");
+  user->peer = first;
+  EXPECT_EQ(peer->format(user), "Level/T#Probe");
+}
+
+TEST_F(SceneFileGood, OverridingAComponentIndexThePrefabLacksNamesIt) {
+  SceneFile::Roots roots;
+  std::string error;
+  EXPECT_FALSE(SceneFile::Parse(R"(<Object><Use prefab="prefabs/Twins">
+      <Set object="." component="Probe:2" field="number" value="7"/></Use></Object>)",
+                                "level.xml", roots, error));
+  EXPECT_EQ(error, "level.xml:2: \"Twins\" has no Probe at index 2 (it has 2) to override");
 }
 
 TEST_F(SceneFileGood, PrefabErrorsNameTheirOwnFileAndWherePlaced) {
