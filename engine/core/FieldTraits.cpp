@@ -118,20 +118,6 @@ std::string FieldTraits<Color>::Format(Color c) {
   return buf;
 }
 
-namespace {
-std::unordered_map<std::type_index, EnumTable>& EnumTables() {
-  static std::unordered_map<std::type_index, EnumTable> t;
-  return t;
-}
-}  // namespace
-const EnumTable* FindEnumTable(std::type_index t) {
-  auto it = EnumTables().find(t);
-  return it == EnumTables().end() ? nullptr : &it->second;
-}
-void AddEnumTable(std::type_index t, EnumTable table) {
-  EnumTables()[t] = std::move(table);
-}
-
 bool NodeValue(const pugi::xml_node& node, std::string_view& out, LoadContext& ctx) {
   pugi::xml_attribute a = node.attribute("value");
   if (!a) return ctx.Fail(std::string("<") + node.name() + "> needs a value attribute");

@@ -7,6 +7,7 @@
 #pragma once
 #include <charconv>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -177,42 +179,28 @@ struct FieldTraits<Color> : TextTraits<Color> {
 //-----------------------------------------------------------------------------
 // [SECTION] enums
 //-----------------------------------------------------------------------------
-// Enums are written by name. Register the names once: RegisterEnum<Kind>("Kind", {{"A", Kind::A}}).
-struct EnumTable {
-  std::string typeName;
-  std::vector<std::pair<std::string, long long>> names;
-};
-const EnumTable* FindEnumTable(std::type_index t);
-void AddEnumTable(std::type_index t, EnumTable table);
-template <class E>
-void RegisterEnum(std::string typeName, std::initializer_list<std::pair<const char*, E>> names) {
-  EnumTable t{std::move(typeName), {}};
-  for (auto& [n, v] : names) t.names.emplace_back(n, static_cast<long long>(v));
-  AddEnumTable(typeid(E), std::move(t));
-}
-
+// Enums are written by name, with the names declared beside the enum (engine/core/EnumNames.h).
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : TextTraits<E> {
-  static std::string Kind() {
-    const EnumTable* t = FindEnumTable(typeid(E));
-    return t ? t->typeName : "enum";
-  }
+  static_assert(NamedEnum<E>,
+                "an enum field needs its names: specialise EnumNames beside the enum "
+                "(engine/core/EnumNames.h)");
+  static std::string Kind() { return EnumNames<E>::type; }
   static bool ParseText(std::string_view s, E& out, LoadContext& ctx) {
-    const EnumTable* t = FindEnumTable(typeid(E));
-    s = Trim(s);
-    if (t)
-      for (auto& [n, v] : t->names)
-        if (n == s) {
-          out = static_cast<E>(v);
-          return true;
-        }
-    return ctx.Fail("unknown " + Kind() + " name \"" + std::string(s) + "\"");
+    if (const std::optional<E> e = EnumFromName<E>(Trim(s))) {
+      out = *e;
+      return true;
+    }
+    return ctx.Fail("unknown " + Kind() + " name \"" + std::string(Trim(s)) + "\"");
   }
   static std::string Format(E v) {
-    if (const EnumTable* t = FindEnumTable(typeid(E)))
-      for (auto& [n, val] : t->names)
-        if (val == static_cast<long long>(v)) return n;
-    return std::to_string(static_cast<long long>(v));
+    const char* n = EnumNameOf(v);
+    return n ? n : std::to_string(static_cast<long long>(v));
+  }
+  static std::vector<std::string> Choices() {
+    std::vector<std::string> out;
+    for (const auto& n : EnumNames<E>::names) out.emplace_back(n.name);
+    return out;
   }
 };
 
@@ -300,6 +288,7 @@ struct FieldTraits<Ref<SceneObject>> : TextTraits<Ref<SceneObject>> {
 template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static std::string Kind() { return "ref<Component>"; }
+  static std::type_index RefType() { return typeid(T); }
   static bool ParseText(std::string_view s, Ref<T>& out, LoadContext& ctx) {
     std::string text(Trim(s));
     if (text.empty()) return true;
@@ -349,6 +338,8 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 // [SECTION] lists
 //-----------------------------------------------------------------------------
 // Text form: items separated by ';'. Element form: <field><Item value="..."/>...</field>.
+// Items are read in place, as deferred references point into the list; bools, which a
+// std::vector packs into bits, are read into a plain bool first.
 template <class V>
 struct FieldTraits<std::vector<V>> {
   static std::string Kind() { return "list<" + FieldTraits<V>::Kind() + ">"; }
@@ -356,9 +347,9 @@ struct FieldTraits<std::vector<V>> {
     out.clear();
     if (Trim(s).empty()) return true;
     auto items = SplitList(s, ';');
-    out.resize(items.size());  // sized first: deferred references point into stable storage
+    out.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i)
-      if (!FieldTraits<V>::ParseText(items[i], out[i], ctx)) return false;
+      if (!ParseItem(items[i], out, i, ctx)) return false;
     return true;
   }
   static bool ParseNode(const pugi::xml_node& node, std::vector<V>& out, LoadContext& ctx) {
@@ -368,19 +359,40 @@ struct FieldTraits<std::vector<V>> {
     out.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
       SetLine(ctx, items[i].second);
-      if (!FieldTraits<V>::ParseText(items[i].first, out[i], ctx)) return false;
+      if (!ParseItem(items[i].first, out, i, ctx)) return false;
     }
     return true;
   }
   static void Copy(const std::vector<V>& src, std::vector<V>& dst, const CopyContext& ctx) {
-    dst.clear();
-    dst.resize(src.size());
-    for (size_t i = 0; i < src.size(); ++i) FieldTraits<V>::Copy(src[i], dst[i], ctx);
+    if constexpr (std::is_same_v<V, bool>) {
+      dst = src;
+    } else {
+      dst.clear();
+      dst.resize(src.size());
+      for (size_t i = 0; i < src.size(); ++i) FieldTraits<V>::Copy(src[i], dst[i], ctx);
+    }
   }
   static std::string Format(const std::vector<V>& v) {
     std::string s;
-    for (size_t i = 0; i < v.size(); ++i) s += (i ? ";" : "") + FieldTraits<V>::Format(v[i]);
+    for (size_t i = 0; i < v.size(); ++i)
+      s += (i ? ";" : "") + FieldTraits<V>::Format(static_cast<V>(v[i]));
     return s;
+  }
+  static std::vector<std::string> Choices() requires requires { FieldTraits<V>::Choices(); }
+  { return FieldTraits<V>::Choices(); }
+  static std::type_index RefType() requires requires { FieldTraits<V>::RefType(); }
+  { return FieldTraits<V>::RefType(); }
+
+ private:
+  static bool ParseItem(std::string_view text, std::vector<V>& out, size_t i, LoadContext& ctx) {
+    if constexpr (std::is_same_v<V, bool>) {
+      bool b = false;
+      if (!FieldTraits<bool>::ParseText(text, b, ctx)) return false;
+      out[i] = b;
+      return true;
+    } else {
+      return FieldTraits<V>::ParseText(text, out[i], ctx);
+    }
   }
 };
 

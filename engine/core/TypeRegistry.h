@@ -17,6 +17,19 @@
 // nothing to register (a template base, a marker class) is skipped, and its fields are
 // registered on the classes that use it.
 //
+// Field kinds: bool, int, float, text, Vec2, Vec3, Color, Sprite, AudioClip, TextAsset, enums,
+// Ref<SceneObject>, Ref<SomeComponent>, EventList, StringEventList and std::vector of any of the
+// value kinds (std::vector<bool> included). An enum field needs the enum's names declared beside
+// the enum, once, for every component that uses it (engine/core/EnumNames.h):
+//
+//   enum class TAG { Null, TAG1 };
+//   template <> struct EnumNames<TAG> {
+//     static constexpr const char* type = "TAG";
+//     static constexpr EnumName<TAG> names[] = {{"Null", TAG::Null}, {"TAG1", TAG::TAG1}};
+//   };
+//
+// A reference names "path#Type:N" for the N-th of several components of a type on one object.
+//
 // [SECTION] arguments  [SECTION] fields and methods  [SECTION] registry  [SECTION] builder
 #pragma once
 #include <functional>
@@ -59,6 +72,8 @@ struct FieldInfo {
   std::function<bool(Component*, const pugi::xml_node&, LoadContext&)> parseNode;
   std::function<void(const Component*, Component*, const CopyContext&)> copy;
   std::function<std::string(const Component*)> format;
+  std::vector<std::string> choices;        // the names an enum field (or list of them) takes
+  std::type_index refType = typeid(void);  // the component type a reference field points to
 };
 
 struct TypeInfo {
@@ -145,6 +160,8 @@ class TypeBuilder {
     FieldInfo f;
     f.name = name;
     f.kind = FieldTraits<V>::Kind();
+    if constexpr (requires { FieldTraits<V>::Choices(); }) f.choices = FieldTraits<V>::Choices();
+    if constexpr (requires { FieldTraits<V>::RefType(); }) f.refType = FieldTraits<V>::RefType();
     f.parseText = [member](Component* c, std::string_view text, LoadContext& ctx) {
       return FieldTraits<V>::ParseText(text, static_cast<T*>(c)->*member, ctx);
     };

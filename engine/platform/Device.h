@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
+
 namespace brimble {
 
 // The platform's language list. The numbers are fixed: texts and saved choices compare them.
@@ -56,6 +58,55 @@ enum class SystemLanguage : int {
   ChineseTraditional = 41,
   Unknown = 42,
 };
+template <>
+struct EnumNames<SystemLanguage> {
+  static constexpr const char* type = "SystemLanguage";
+  static constexpr EnumName<SystemLanguage> names[] = {
+      {"Afrikaans", SystemLanguage::Afrikaans},
+      {"Arabic", SystemLanguage::Arabic},
+      {"Basque", SystemLanguage::Basque},
+      {"Belarusian", SystemLanguage::Belarusian},
+      {"Bulgarian", SystemLanguage::Bulgarian},
+      {"Catalan", SystemLanguage::Catalan},
+      {"Chinese", SystemLanguage::Chinese},
+      {"Czech", SystemLanguage::Czech},
+      {"Danish", SystemLanguage::Danish},
+      {"Dutch", SystemLanguage::Dutch},
+      {"English", SystemLanguage::English},
+      {"Estonian", SystemLanguage::Estonian},
+      {"Faroese", SystemLanguage::Faroese},
+      {"Finnish", SystemLanguage::Finnish},
+      {"French", SystemLanguage::French},
+      {"German", SystemLanguage::German},
+      {"Greek", SystemLanguage::Greek},
+      {"Hebrew", SystemLanguage::Hebrew},
+      {"Hungarian", SystemLanguage::Hungarian},
+      {"Icelandic", SystemLanguage::Icelandic},
+      {"Indonesian", SystemLanguage::Indonesian},
+      {"Italian", SystemLanguage::Italian},
+      {"Japanese", SystemLanguage::Japanese},
+      {"Korean", SystemLanguage::Korean},
+      {"Latvian", SystemLanguage::Latvian},
+      {"Lithuanian", SystemLanguage::Lithuanian},
+      {"Norwegian", SystemLanguage::Norwegian},
+      {"Polish", SystemLanguage::Polish},
+      {"Portuguese", SystemLanguage::Portuguese},
+      {"Romanian", SystemLanguage::Romanian},
+      {"Russian", SystemLanguage::Russian},
+      {"SerboCroatian", SystemLanguage::SerboCroatian},
+      {"Slovak", SystemLanguage::Slovak},
+      {"Slovenian", SystemLanguage::Slovenian},
+      {"Spanish", SystemLanguage::Spanish},
+      {"Swedish", SystemLanguage::Swedish},
+      {"Thai", SystemLanguage::Thai},
+      {"Turkish", SystemLanguage::Turkish},
+      {"Ukrainian", SystemLanguage::Ukrainian},
+      {"Vietnamese", SystemLanguage::Vietnamese},
+      {"ChineseSimplified", SystemLanguage::ChineseSimplified},
+      {"ChineseTraditional", SystemLanguage::ChineseTraditional},
+      {"Unknown", SystemLanguage::Unknown}};
+};
+
 inline constexpr int kLanguageCodeCount = 43;
 
 class Device {

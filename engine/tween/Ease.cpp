@@ -9,54 +9,6 @@
 namespace brimble {
 namespace {
 
-struct EaseEntry {
-  const char* name;
-  Ease ease;
-};
-constexpr EaseEntry kEaseNames[] = {
-    {"Default", Ease::Default},
-    {"Linear", Ease::Linear},
-    {"InSine", Ease::InSine},
-    {"OutSine", Ease::OutSine},
-    {"InOutSine", Ease::InOutSine},
-    {"InQuad", Ease::InQuad},
-    {"OutQuad", Ease::OutQuad},
-    {"InOutQuad", Ease::InOutQuad},
-    {"InCubic", Ease::InCubic},
-    {"OutCubic", Ease::OutCubic},
-    {"InOutCubic", Ease::InOutCubic},
-    {"InQuart", Ease::InQuart},
-    {"OutQuart", Ease::OutQuart},
-    {"InOutQuart", Ease::InOutQuart},
-    {"InQuint", Ease::InQuint},
-    {"OutQuint", Ease::OutQuint},
-    {"InOutQuint", Ease::InOutQuint},
-    {"InExpo", Ease::InExpo},
-    {"OutExpo", Ease::OutExpo},
-    {"InOutExpo", Ease::InOutExpo},
-    {"InCirc", Ease::InCirc},
-    {"OutCirc", Ease::OutCirc},
-    {"InOutCirc", Ease::InOutCirc},
-    {"InBack", Ease::InBack},
-    {"OutBack", Ease::OutBack},
-    {"InOutBack", Ease::InOutBack},
-    {"InElastic", Ease::InElastic},
-    {"OutElastic", Ease::OutElastic},
-    {"InOutElastic", Ease::InOutElastic},
-    {"InBounce", Ease::InBounce},
-    {"OutBounce", Ease::OutBounce},
-    {"InOutBounce", Ease::InOutBounce},
-};
-
-// Scene files name easing kinds by word; registering the table lets `Ease` be an editor field.
-const bool kRegistered = [] {
-  EnumTable t{"Ease", {}};
-  for (const auto& e : kEaseNames) t.names.emplace_back(e.name, static_cast<long long>(e.ease));
-  AddEnumTable(typeid(Ease), std::move(t));
-  RegisterEnum<LoopType>("LoopType", {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}});
-  return true;
-}();
-
 float OutBounce(float t) {
   constexpr float n1 = 7.5625f, d1 = 2.75f;
   if (t < 1 / d1) return n1 * t * t;
@@ -87,22 +39,17 @@ float InOutPow(float t, int n) {
 }  // namespace
 
 bool EaseFromName(std::string_view name, Ease& out) {
-  for (const auto& e : kEaseNames)
-    if (name == e.name) {
-      out = e.ease;
-      return true;
-    }
-  return false;
+  const std::optional<Ease> e = EnumFromName<Ease>(name);
+  if (e) out = *e;
+  return e.has_value();
 }
 
 const char* EaseName(Ease e) {
-  for (const auto& entry : kEaseNames)
-    if (entry.ease == e) return entry.name;
-  return "Default";
+  const char* n = EnumNameOf(e);
+  return n ? n : "Default";
 }
 
 float Evaluate(Ease e, float t) {
-  (void)kRegistered;
   if (!(t > 0)) return 0;  // NaN too
   if (t >= 1) return 1;
   constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace brimble {
@@ -51,6 +52,43 @@ enum class Ease {
   InBounce, OutBounce, InOutBounce,
 };
 // clang-format on
+template <>
+struct EnumNames<Ease> {
+  static constexpr const char* type = "Ease";
+  static constexpr EnumName<Ease> names[] = {{"Default", Ease::Default},
+                                             {"Linear", Ease::Linear},
+                                             {"InSine", Ease::InSine},
+                                             {"OutSine", Ease::OutSine},
+                                             {"InOutSine", Ease::InOutSine},
+                                             {"InQuad", Ease::InQuad},
+                                             {"OutQuad", Ease::OutQuad},
+                                             {"InOutQuad", Ease::InOutQuad},
+                                             {"InCubic", Ease::InCubic},
+                                             {"OutCubic", Ease::OutCubic},
+                                             {"InOutCubic", Ease::InOutCubic},
+                                             {"InQuart", Ease::InQuart},
+                                             {"OutQuart", Ease::OutQuart},
+                                             {"InOutQuart", Ease::InOutQuart},
+                                             {"InQuint", Ease::InQuint},
+                                             {"OutQuint", Ease::OutQuint},
+                                             {"InOutQuint", Ease::InOutQuint},
+                                             {"InExpo", Ease::InExpo},
+                                             {"OutExpo", Ease::OutExpo},
+                                             {"InOutExpo", Ease::InOutExpo},
+                                             {"InCirc", Ease::InCirc},
+                                             {"OutCirc", Ease::OutCirc},
+                                             {"InOutCirc", Ease::InOutCirc},
+                                             {"InBack", Ease::InBack},
+                                             {"OutBack", Ease::OutBack},
+                                             {"InOutBack", Ease::InOutBack},
+                                             {"InElastic", Ease::InElastic},
+                                             {"OutElastic", Ease::OutElastic},
+                                             {"InOutElastic", Ease::InOutElastic},
+                                             {"InBounce", Ease::InBounce},
+                                             {"OutBounce", Ease::OutBounce},
+                                             {"InOutBounce", Ease::InOutBounce}};
+};
+
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
 bool EaseFromName(std::string_view name, Ease& out);  // false (out unchanged) for an unknown name
@@ -60,6 +98,12 @@ float Evaluate(Ease e, float t);  // t in 0..1 -> eased fraction; 0 -> 0 and 1 -
 enum class LoopType {
   Restart,  // each cycle starts again from the start value
   Yoyo,     // every second cycle runs backwards, ending where the first began
+};
+template <>
+struct EnumNames<LoopType> {
+  static constexpr const char* type = "LoopType";
+  static constexpr EnumName<LoopType> names[] = {{"Restart", LoopType::Restart},
+                                                 {"Yoyo", LoopType::Yoyo}};
 };
 
 //-----------------------------------------------------------------------------

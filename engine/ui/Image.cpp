@@ -14,9 +14,6 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Image> reg("Image", [](auto& t) {
-  RegisterEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
-                                          {"Vertical", FillMethod::Vertical},
-                                          {"Radial360", FillMethod::Radial360}});
   t.Field("sprite", &Image::sprite)
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillMethod", &Image::fillMethod)

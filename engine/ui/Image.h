@@ -3,11 +3,19 @@
 // negative scale on the object mirrors it. Without a sprite it draws a plain tinted rectangle.
 #pragma once
 #include "engine/core/Assets.h"
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 
 namespace brimble {
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
+template <>
+struct EnumNames<FillMethod> {
+  static constexpr const char* type = "FillMethod";
+  static constexpr EnumName<FillMethod> names[] = {{"Horizontal", FillMethod::Horizontal},
+                                                   {"Vertical", FillMethod::Vertical},
+                                                   {"Radial360", FillMethod::Radial360}};
+};
 
 class Image : public Extends<Image, Graphic> {
  public:

@@ -14,8 +14,6 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<InputField> reg("InputField", [](auto& t) {
-  RegisterEnum<InputContent>("InputContent", {{"IntegerNumber", InputContent::IntegerNumber},
-                                              {"Standard", InputContent::Standard}});
   t.Field("text", &InputField::text)
       .Field("textComponent", &InputField::textComponent)
       .Field("placeholder", &InputField::placeholder)

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/PointerEvents.h"
@@ -13,6 +14,12 @@ namespace brimble {
 class Text;
 
 enum class InputContent { IntegerNumber, Standard };
+template <>
+struct EnumNames<InputContent> {
+  static constexpr const char* type = "InputContent";
+  static constexpr EnumName<InputContent> names[] = {{"IntegerNumber", InputContent::IntegerNumber},
+                                                     {"Standard", InputContent::Standard}};
+};
 
 class InputField : public Extends<InputField, Component>,
                    public IPointerDownHandler,

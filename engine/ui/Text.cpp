@@ -13,15 +13,6 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Text> reg("Text", [](auto& t) {
-  RegisterEnum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
-                                          {"UpperCenter", TextAnchor::UpperCenter},
-                                          {"UpperRight", TextAnchor::UpperRight},
-                                          {"MiddleLeft", TextAnchor::MiddleLeft},
-                                          {"MiddleCenter", TextAnchor::MiddleCenter},
-                                          {"MiddleRight", TextAnchor::MiddleRight},
-                                          {"LowerLeft", TextAnchor::LowerLeft},
-                                          {"LowerCenter", TextAnchor::LowerCenter},
-                                          {"LowerRight", TextAnchor::LowerRight}});
   t.Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 
 namespace brimble {
@@ -19,6 +20,16 @@ enum class TextAnchor {
   LowerLeft,
   LowerCenter,
   LowerRight,
+};
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr const char* type = "TextAnchor";
+  static constexpr EnumName<TextAnchor> names[] = {
+      {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+      {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+      {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+      {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+      {"LowerRight", TextAnchor::LowerRight}};
 };
 
 class Text : public Extends<Text, Graphic> {

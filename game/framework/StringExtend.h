@@ -52,12 +52,10 @@ struct StringExtend {
     else
       static_assert(sizeof(T) == 0, "StringExtend::ToT: no conversion to this type");
   }
-  // The member of E whose registered name is the text (RegisterEnum in engine/core/FieldTraits.h).
+  // The member of E whose name, declared beside the enum (engine/core/EnumNames.h), is the text.
   template <class E>
   static E ToEnum(std::string_view text) {
-    if (const EnumTable* t = FindEnumTable(typeid(E)))
-      for (const auto& [name, value] : t->names)
-        if (name == text) return static_cast<E>(value);
+    if (const std::optional<E> e = EnumFromName<E>(text)) return *e;
     throw FormatError("\"" + std::string(text) + "\" is no member of the enum");
   }
 };
