@@ -7,9 +7,6 @@ namespace brimble {
 
 namespace {
 const TypeRegistration<Rigidbody2D> reg("Rigidbody2D", [](auto& t) {
-  RegisterEnum<RigidbodyType2D>("RigidbodyType2D", {{"Dynamic", RigidbodyType2D::Dynamic},
-                                                    {"Kinematic", RigidbodyType2D::Kinematic},
-                                                    {"Static", RigidbodyType2D::Static}});
   t.Field("bodyType", &Rigidbody2D::bodyType)
       .Field("gravityScale", &Rigidbody2D::gravityScale)
       .Field("velocity", &Rigidbody2D::velocity)

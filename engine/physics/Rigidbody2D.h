@@ -4,12 +4,20 @@
 // an inactive object is out of the world; it comes back where its object is.
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace brimble {
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
+template <>
+struct EnumNames<RigidbodyType2D> {
+  static constexpr const char* type = "RigidbodyType2D";
+  static constexpr EnumName<RigidbodyType2D> names[] = {{"Dynamic", RigidbodyType2D::Dynamic},
+                                                        {"Kinematic", RigidbodyType2D::Kinematic},
+                                                        {"Static", RigidbodyType2D::Static}};
+};
 
 class Rigidbody2D : public Extends<Rigidbody2D, Component> {
  public:

@@ -28,6 +28,7 @@ const std::map<std::string, std::string>& SampleOfKind() {
       {"AudioClip", "sounds/sample"},
       {"TextAsset", "Xml/sample"},
       {"AnimationClip", "Show next=Idle: scale 0:0 0.5:1, event 0.5:OnShown"},
+      {"RigidbodyConstraints", "FreezePositionZ|FreezeRotationX"},
   };
   return samples;
 }
