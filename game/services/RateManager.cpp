@@ -101,11 +101,6 @@ std::string RateManager::Caption(const std::string& value) {
 
 namespace {
 const TypeRegistration<RateManager> reg("RateManager", [](auto& t) {
-  if (!FindEnumTable(typeid(RateManager::BoxStyle)))
-    RegisterEnum<RateManager::BoxStyle>("RateManager.BoxStyle",
-                                        {{"Style1", RateManager::BoxStyle::Style1},
-                                         {"Style2", RateManager::BoxStyle::Style2},
-                                         {"Style3", RateManager::BoxStyle::Style3}});
   t.Field("minRatingToPublish", &RateManager::minRatingToPublish)
       .Field("title", &RateManager::title)
       .Field("message", &RateManager::message)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Handle.h"
 
 namespace brimble {
@@ -48,6 +49,15 @@ class RateManager : public Extends<RateManager, Component> {
   static std::string Caption(const std::string& value);
 
   void Awake() override;
+};
+
+template <>
+struct EnumNames<RateManager::BoxStyle> {
+  static constexpr const char* type = "RateManager.BoxStyle";
+  static constexpr EnumName<RateManager::BoxStyle> names[] = {
+      {"Style1", RateManager::BoxStyle::Style1},
+      {"Style2", RateManager::BoxStyle::Style2},
+      {"Style3", RateManager::BoxStyle::Style3}};
 };
 
 }  // namespace brimble
