@@ -29,6 +29,7 @@ const std::map<std::string, std::string>& SampleOfKind() {
       {"TextAsset", "Xml/sample"},
       {"AnimationClip", "Show next=Idle: scale 0:0 0.5:1, event 0.5:OnShown"},
       {"RigidbodyConstraints", "FreezePositionZ|FreezeRotationX"},
+      {"template<Component>", "prefab:prefabs/LevelHud"},
   };
   return samples;
 }
