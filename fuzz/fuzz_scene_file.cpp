@@ -7,11 +7,13 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/files/Log.h"
+#include "engine/files/Resources.h"
 #include "engine/files/SceneFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool init = [] {
     brimble::Log::SetStderr(false);
+    brimble::Resources::SetRoot(BRIMBLE_FUZZ_ASSETS_DIR);  // the prefabs the corpus places
     return true;
   }();
   (void)init;

@@ -32,7 +32,8 @@ bool ParseBindings(const pugi::xml_node& node, std::vector<Binding>& out, bool l
     if (!ch.attribute("method")) return ctx.Fail("<Call> needs a method attribute");
     calls.push_back(ch);
   }
-  out.resize(calls.size());  // sized first: the resolvers below write into stable storage
+  out.resize(calls.size());
+  const auto list = ctx.Locate(out);  // found again when the resolvers run
   for (size_t i = 0; i < calls.size(); ++i) {
     pugi::xml_node ch = calls[i];
     SetLine(ctx, ctx.lineOf ? ctx.lineOf(ch) : 0);
@@ -72,11 +73,13 @@ bool ParseBindings(const pugi::xml_node& node, std::vector<Binding>& out, bool l
       return ctx.Fail("method \"" + method + "\" takes no arg");
     }
     SceneObject* from = ctx.object;
-    ctx.Defer([&b, objectPath, from, type, index, isObject, method](LoadContext& c) {
+    ctx.Defer([list, i, objectPath, from, type, index, isObject, method](LoadContext& c) {
       SceneObject* o = nullptr;
       if (!c.ResolveObject(objectPath, from, o)) return false;
+      std::vector<Binding>* bindings = list();
+      Binding* bound = bindings && i < bindings->size() ? &(*bindings)[i] : nullptr;
       if (isObject) {
-        b.target = static_cast<Entity*>(o);
+        if (bound) bound->target = static_cast<Entity*>(o);
         return true;
       }
       int count = 0;
@@ -84,7 +87,7 @@ bool ParseBindings(const pugi::xml_node& node, std::vector<Binding>& out, bool l
           *o, index,
           [type](const Component& comp) { return comp.Type() && comp.Type()->IsA(*type); }, count);
       if (found) {
-        b.target = static_cast<Entity*>(found);
+        if (bound) bound->target = static_cast<Entity*>(found);
         return true;
       }
       return c.Fail("\"" + o->Path() + "\" " + MissingComponentText(type->name, index, count) +

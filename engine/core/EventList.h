@@ -25,6 +25,20 @@ bool ParseBindings(const pugi::xml_node& node, std::vector<Binding>& out, bool l
                    LoadContext& ctx);
 std::vector<Binding> CopyBindings(const std::vector<Binding>& src, const CopyContext& ctx);
 std::string FormatBindings(const std::vector<Binding>& b);
+// Points the slot of a callback-list field at its bindings, for the resolvers ParseBindings defers.
+template <class List>
+struct BindingsScope {
+  LoadContext& ctx;
+  std::function<void*(Component&)> saved;
+  explicit BindingsScope(LoadContext& c) : ctx(c), saved(c.slot.address) {
+    if (saved)
+      ctx.slot.address = [outer = saved](Component& comp) -> void* {
+        auto* list = static_cast<List*>(outer(comp));
+        return list ? static_cast<void*>(&list->bindings) : nullptr;
+      };
+  }
+  ~BindingsScope() { ctx.slot.address = saved; }
+};
 }  // namespace detail
 
 class EventList {
@@ -70,10 +84,13 @@ class StringEventList {
 template <>
 struct FieldTraits<EventList> {
   static std::string Kind() { return "EventList"; }
-  static bool ParseText(std::string_view s, EventList&, LoadContext& ctx) {
-    return Trim(s).empty() || ctx.Fail("a callback list is written as <Call> elements");
+  static bool ParseText(std::string_view s, EventList& out, LoadContext& ctx) {
+    if (!Trim(s).empty()) return ctx.Fail("a callback list is written as <Call> elements");
+    out.bindings.clear();  // value="" empties the list
+    return true;
   }
   static bool ParseNode(const pugi::xml_node& n, EventList& out, LoadContext& ctx) {
+    detail::BindingsScope<EventList> scope(ctx);
     return detail::ParseBindings(n, out.bindings, false, ctx);
   }
   static void Copy(const EventList& src, EventList& dst, const CopyContext& ctx) {
@@ -84,10 +101,13 @@ struct FieldTraits<EventList> {
 template <>
 struct FieldTraits<StringEventList> {
   static std::string Kind() { return "StringEventList"; }
-  static bool ParseText(std::string_view s, StringEventList&, LoadContext& ctx) {
-    return Trim(s).empty() || ctx.Fail("a callback list is written as <Call> elements");
+  static bool ParseText(std::string_view s, StringEventList& out, LoadContext& ctx) {
+    if (!Trim(s).empty()) return ctx.Fail("a callback list is written as <Call> elements");
+    out.bindings.clear();  // value="" empties the list
+    return true;
   }
   static bool ParseNode(const pugi::xml_node& n, StringEventList& out, LoadContext& ctx) {
+    detail::BindingsScope<StringEventList> scope(ctx);
     return detail::ParseBindings(n, out.bindings, true, ctx);
   }
   static void Copy(const StringEventList& src, StringEventList& dst, const CopyContext& ctx) {

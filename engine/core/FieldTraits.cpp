@@ -203,6 +203,11 @@ std::string MissingComponentText(std::string_view type, int index, int count) {
   return s;
 }
 
+void LoadContext::DropPending(const Component* owner, std::string_view field) {
+  if (!owner) return;
+  std::erase_if(deferred, [&](const Deferred& d) { return d.owner == owner && d.field == field; });
+}
+
 bool LoadContext::ResolveObject(std::string_view path, SceneObject* from, SceneObject*& out) {
   path = Trim(path);
   out = nullptr;

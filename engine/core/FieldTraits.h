@@ -47,8 +47,45 @@ struct LoadContext {
     SceneObject* fileRoot;
     const std::vector<SceneObject*>* topLevel;
     std::function<bool(LoadContext&)> resolve;
+    const Component* owner = nullptr;  // the component and field it writes into, if any
+    std::string field;
   };
   std::vector<Deferred> deferred;  // run after the whole tree is read
+
+  // Where the value being read lives. A resolver runs after the whole file is read, and by then
+  // an override may have read the field again; so it never keeps an address, but finds the value
+  // again through the component's handle and the path to it (the field, then the item). The
+  // registry's field readers set this; a value read outside a component keeps its address.
+  struct Slot {
+    Ref<Component> owner;
+    std::string field;
+    std::function<void*(Component&)> address;  // null when the value sits in no component
+  };
+  Slot slot;
+  template <class V>
+  std::function<V*()> Locate(V& out) const {
+    if (!slot.address) return [p = &out] { return p; };
+    return [owner = slot.owner, address = slot.address]() -> V* {
+      Component* c = owner.get();
+      return c ? static_cast<V*>(address(*c)) : nullptr;
+    };
+  }
+  // Narrows the slot to item `i` of the list (of type L) it points at, for the scope's life.
+  template <class L>
+  struct ItemScope {
+    LoadContext& ctx;
+    std::function<void*(Component&)> saved;
+    ItemScope(LoadContext& c, size_t i) : ctx(c), saved(c.slot.address) {
+      if (saved)
+        ctx.slot.address = [outer = saved, i](Component& comp) -> void* {
+          auto* list = static_cast<L*>(outer(comp));
+          return list && i < list->size() ? static_cast<void*>(&(*list)[i]) : nullptr;
+        };
+    }
+    ~ItemScope() { ctx.slot.address = saved; }
+  };
+  // Drops what is still pending for a field that is being read again (an override).
+  void DropPending(const Component* owner, std::string_view field);
   // Loads a prefab file as a shared detached template ("levels/Level01"); null and error on
   // failure.
   std::function<SceneObject*(const std::string& path, std::string& error)> loadPrefab;
@@ -62,7 +99,8 @@ struct LoadContext {
     return false;
   }
   void Defer(std::function<bool(LoadContext&)> resolve) {
-    deferred.push_back({file, line, fileRoot, topLevel, std::move(resolve)});
+    deferred.push_back(
+        {file, line, fileRoot, topLevel, std::move(resolve), slot.owner.get(), slot.field});
   }
   // Resolves a reference text to an object: "", ".", "Child/Grand", "../Sibling", "/From/Root",
   // "prefab:levels/Level01". Returns false with an error when it names nothing.
@@ -270,10 +308,10 @@ struct FieldTraits<Ref<SceneObject>> : TextTraits<Ref<SceneObject>> {
     std::string path(Trim(s));
     if (path.empty()) return true;
     SceneObject* from = ctx.object;
-    ctx.Defer([&out, path, from](LoadContext& c) {
+    ctx.Defer([at = ctx.Locate(out), path, from](LoadContext& c) {
       SceneObject* o = nullptr;
       if (!c.ResolveObject(path, from, o)) return false;
-      out = o;
+      if (Ref<SceneObject>* p = at()) *p = o;
       return true;
     });
     return true;
@@ -293,7 +331,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     std::string text(Trim(s));
     if (text.empty()) return true;
     SceneObject* from = ctx.object;
-    ctx.Defer([&out, text, from](LoadContext& c) {
+    ctx.Defer([at = ctx.Locate(out), text, from](LoadContext& c) {
       std::string_view path, spec, type;
       SplitRef(text, path, spec);
       int index = 0;
@@ -310,7 +348,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
           },
           count);
       if (found) {
-        out = static_cast<T*>(found);
+        if (Ref<T>* p = at()) *p = static_cast<T*>(found);
         return true;
       }
       return c.Fail("\"" + text + "\" " +
@@ -391,6 +429,7 @@ struct FieldTraits<std::vector<V>> {
       out[i] = b;
       return true;
     } else {
+      LoadContext::ItemScope<std::vector<V>> item(ctx, i);
       return FieldTraits<V>::ParseText(text, out[i], ctx);
     }
   }

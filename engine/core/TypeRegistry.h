@@ -132,6 +132,20 @@ constexpr ArgKind KindOf() {
   }
 }
 
+// Reading a field (again) replaces whatever its earlier reading left pending, and points the
+// resolvers it defers at the field through the component's handle.
+struct FieldScope {
+  LoadContext& ctx;
+  LoadContext::Slot saved;
+  FieldScope(LoadContext& c, Component* owner, const std::string& field,
+             std::function<void*(Component&)> address)
+      : ctx(c), saved(std::move(c.slot)) {
+    ctx.DropPending(owner, field);
+    ctx.slot = {owner, field, std::move(address)};
+  }
+  ~FieldScope() { ctx.slot = std::move(saved); }
+};
+
 // Walks Super from T up to Component, checking at each step that the class names its own base.
 template <class T>
 struct AncestorChain {
@@ -162,10 +176,18 @@ class TypeBuilder {
     f.kind = FieldTraits<V>::Kind();
     if constexpr (requires { FieldTraits<V>::Choices(); }) f.choices = FieldTraits<V>::Choices();
     if constexpr (requires { FieldTraits<V>::RefType(); }) f.refType = FieldTraits<V>::RefType();
-    f.parseText = [member](Component* c, std::string_view text, LoadContext& ctx) {
+    f.parseText = [member, field = std::string(name)](Component* c, std::string_view text,
+                                                      LoadContext& ctx) {
+      detail::FieldScope scope(ctx, c, field, [member](Component& comp) -> void* {
+        return &(static_cast<T&>(comp).*member);
+      });
       return FieldTraits<V>::ParseText(text, static_cast<T*>(c)->*member, ctx);
     };
-    f.parseNode = [member](Component* c, const pugi::xml_node& node, LoadContext& ctx) {
+    f.parseNode = [member, field = std::string(name)](Component* c, const pugi::xml_node& node,
+                                                      LoadContext& ctx) {
+      detail::FieldScope scope(ctx, c, field, [member](Component& comp) -> void* {
+        return &(static_cast<T&>(comp).*member);
+      });
       return FieldTraits<V>::ParseNode(node, static_cast<T*>(c)->*member, ctx);
     };
     f.copy = [member](const Component* src, Component* dst, const CopyContext& ctx) {

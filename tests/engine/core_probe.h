@@ -26,6 +26,9 @@ class Probe : public Extends<Probe, Component> {
   Ref<Probe> peer;
   std::vector<int> numbers;
   std::vector<Ref<SceneObject>> targets;
+  std::vector<Ref<Probe>> peers;
+  std::vector<bool> switches;
+  Vec3 place;
   EventList onFire;
   StringEventList onText;
   // Not an editor field: copies must start from construction.

@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/files/Log.h"
+#include "engine/files/Resources.h"
 #include "engine/files/SceneFile.h"
 
 namespace brimble {
@@ -19,6 +20,8 @@ TEST(FuzzCorpus, EveryInputLoadsOrFailsCleanly) {
       std::filesystem::path(BRIMBLE_FIXTURES_DIR) / "../../fuzz/corpus/scene_file";
   ASSERT_TRUE(std::filesystem::is_directory(dir));
   Log::SetStderr(false);
+  // The prefabs the corpus places live beside it, not among the game's assets.
+  Resources::SetRoot(std::filesystem::path(BRIMBLE_FIXTURES_DIR) / "../../fuzz/assets");
   int inputs = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(e.path(), std::ios::binary);
@@ -42,6 +45,8 @@ TEST(FuzzCorpus, EveryInputLoadsOrFailsCleanly) {
         << e.path().filename() << " left objects alive";
     ++inputs;
   }
+  Resources::ClearCache();
+  Resources::SetRoot(BRIMBLE_ASSETS_DIR);
   Log::SetStderr(true);
   EXPECT_GT(inputs, 0);
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Scene.h"
 #include "engine/files/Resources.h"
@@ -116,6 +117,12 @@ class SceneFileGood : public ::testing::Test {
     // Two of a kind on one object, told apart by index.
     std::ofstream(dir / "prefabs/Twins.xml")
         << R"(<Object name="Twins"><Probe label="first"/><Probe label="second"/></Object>)";
+    // A prefab whose reference fields all wait for the end of the file to be resolved.
+    std::ofstream(dir / "prefabs/Pending.xml")
+        << R"(<Object name="Pending"><Probe targets="A;B" other="A" peer="B#Probe">
+        <onFire><Call object="A" method="Object.SetActive" arg="false"/></onFire>
+        <onText><Call object="B" method="Probe._Say"/></onText></Probe>
+        <Object name="A"/><Object name="B"><Probe/></Object></Object>)";
     std::ofstream(dir / "prefabs/Loop.xml")
         << R"(<Object name="L"><Use prefab="prefabs/Loop"/></Object>)";
     std::ofstream(dir / "prefabs/BadInside.xml")
@@ -189,6 +196,41 @@ TEST_F(SceneFileGood, OverridingAComponentIndexThePrefabLacksNamesIt) {
       <Set object="." component="Probe:2" field="number" value="7"/></Use></Object>)",
                                 "level.xml", roots, error));
   EXPECT_EQ(error, "level.xml:2: \"Twins\" has no Probe at index 2 (it has 2) to override");
+}
+
+// An override reads a field again while the prefab's own reading of it is still waiting to be
+// resolved: the new value must win, and nothing may be written into the list the override freed.
+TEST_F(SceneFileGood, AnOverrideReplacesWhatThePrefabLeftPendingForTheField) {
+  struct Case {
+    const char* field;
+    const char* value;
+    std::function<std::string(Probe&, SceneObject&)> check;  // "" when right
+  } cases[] = {
+      {"targets", "B",
+       [](Probe& p, SceneObject& root) {
+         return p.targets.size() == 1 && p.targets[0].get() == root.Find("B") ? "" : "not [B]";
+       }},
+      {"targets", "", [](Probe& p, SceneObject&) { return p.targets.empty() ? "" : "not empty"; }},
+      {"other", "", [](Probe& p, SceneObject&) { return p.other ? "still set" : ""; }},
+      {"other", "B",
+       [](Probe& p, SceneObject& root) { return p.other.get() == root.Find("B") ? "" : "not B"; }},
+      {"peer", "", [](Probe& p, SceneObject&) { return p.peer ? "still set" : ""; }},
+      {"onFire", "",
+       [](Probe& p, SceneObject&) { return p.onFire.bindings.empty() ? "" : "kept"; }},
+      {"onText", "",
+       [](Probe& p, SceneObject&) { return p.onText.bindings.empty() ? "" : "kept"; }},
+  };
+  for (const Case& c : cases) {
+    SceneFile::Roots roots;
+    std::string error;
+    const std::string xml = std::string(R"(<Object><Use prefab="prefabs/Pending">)") +
+                            R"(<Set object="." component="Probe" field=")" + c.field +
+                            R"(" value=")" + c.value + R"("/></Use></Object>)";
+    ASSERT_TRUE(SceneFile::Parse(xml, "level.xml", roots, error)) << c.field << ": " << error;
+    SceneObject* placed = roots[0]->Find("Pending");
+    EXPECT_EQ(c.check(*placed->GetComponent<Probe>(), *placed), "")
+        << c.field << "=\"" << c.value << "\"";
+  }
 }
 
 TEST_F(SceneFileGood, PrefabErrorsNameTheirOwnFileAndWherePlaced) {
