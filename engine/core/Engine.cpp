@@ -145,6 +145,12 @@ void Scene::RunStep(FramePhase phase) {
 void Scene::Frame(float unscaledSeconds) {
   assert(!inFrame_ && "Scene::Frame is not re-entrant");
   inFrame_ = true;
+  // A stop (engine/core/Stop.h) unwinds out of whichever step raised it: the frame ends there,
+  // and the app shuts the scene down in order.
+  struct FrameEnd {
+    bool& inFrame;
+    ~FrameEnd() { inFrame = false; }
+  } frameEnd{inFrame_};
   Time::unscaledDeltaTime = unscaledSeconds;
   Time::deltaTime = unscaledSeconds * Time::timeScale;
   Time::unscaledTime += unscaledSeconds;

@@ -20,6 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Stop.h"
 #include "engine/core/Time.h"
 #include "engine/files/Log.h"
 #include "engine/files/Resources.h"
@@ -846,7 +847,13 @@ bool App::Init(const AppOptions& options, std::string& error) {
 
   if (!options.scene.empty()) {
     std::string why;
-    if (!SceneFile::LoadScene(options.scene, why)) {
+    bool loaded = false;
+    try {
+      loaded = SceneFile::LoadScene(options.scene, why);
+    } catch (const StopError& e) {
+      why = e.what();
+    }
+    if (!loaded) {
       error = "cannot load the scene: " + why;
       Log::Error("App", error);
       a.running = false;
@@ -878,8 +885,13 @@ bool App::Step() {
     a.lastCounter = now;
   }
 
-  // Events, input and drawing are systems of the frame itself (Engine.cpp).
-  Scene::Get().Frame(dt);
+  // Events, input and drawing are systems of the frame itself (Engine.cpp). A fault the game
+  // cannot run past ends the loop here, in order, whatever the build.
+  try {
+    Scene::Get().Frame(dt);
+  } catch (const StopError& e) {
+    Fail(e.what());
+  }
   ++a.frames;
 
   if (!a.headless) {

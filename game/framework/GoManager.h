@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "game/framework/ClassRegistry.h"
 #include "game/framework/GoController.h"
 
 namespace brimble {
@@ -21,17 +22,25 @@ class GoManager : public Extends<GoManager, LBehaviour> {
   void Awake() override;  // creation step: GetControl() then SaveToDict()
   void SaveToDict();      // rebuilds controller_dict from controllerlist, sets _instance
 
-  // The registered controller whose concrete class is T. Asking for a class that has no
-  // controller (or for a base class such as GoController) is a programmer error: it asserts,
-  // logs and gives null.
+  // The registered controller whose concrete class is T, never null. Asking for a class that has
+  // no controller (or for a base class such as GoController) stops the game naming the class.
   template <class T>
   static T* GetController() {
-    return static_cast<T*>(Lookup(typeid(T)));
+    static_assert(std::is_base_of_v<GoController, T>);
+    return static_cast<T*>(&Registry::Lookup(typeid(T)));
   }
 
+  static constexpr const char* kModule = "GoManager";
+  static constexpr const char* kItem = "controller";
+  void Register() {  // collects and files the controllers, and becomes the registry in use
+    GetControl();
+    SaveToDict();
+  }
+  const std::map<std::string, Ref<GoController>>& Dict() const { return controller_dict; }
+
  private:
+  using Registry = ClassRegistry<GoManager, GoController>;
   void GetControl();
-  static GoController* Lookup(std::type_index type);
 };
 
 }  // namespace brimble

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "game/framework/ClassRegistry.h"
 #include "game/framework/UIPanel.h"
 
 namespace brimble {
@@ -19,26 +20,36 @@ class UIManager : public Extends<UIManager, LBehaviour> {
   void Awake() override;  // creation step: GetPanel() then SaveToDict()
   void SaveToDict();      // rebuilds the dictionary from panel_list, sets the registry in use
 
-  // The registered panel whose concrete class is T. An unregistered class is a programmer
-  // error: it asserts, logs and gives null (and the Show/Hide forms do nothing).
+  // The registered panel whose concrete class is T, never null. An unregistered class stops the
+  // game naming the class.
   template <class T>
   static T* GetPanel() {
-    return static_cast<T*>(Lookup(typeid(T)));
+    static_assert(std::is_base_of_v<UIPanel, T>);
+    return static_cast<T*>(&Registry::Lookup(typeid(T)));
   }
   template <class T>
   static void ShowPanel() {
-    if (UIPanel* p = Lookup(typeid(T))) p->Show();
+    GetPanel<T>()->Show();
   }
   template <class T>
   static void HidePanel() {
-    if (UIPanel* p = Lookup(typeid(T))) p->Hide();
+    GetPanel<T>()->Hide();
   }
 
   static UIManager* Instance() { return _instance.get(); }
 
+  static constexpr const char* kModule = "UIManager";
+  static constexpr const char* kItem = "panel";
+  void Register() {  // collects and files the panels, and becomes the registry in use
+    GetPanel();
+    SaveToDict();
+  }
+  const std::map<std::string, Ref<UIPanel>>& Dict() const { return panel_dict; }
+
  private:
+  using Registry = ClassRegistry<UIManager, UIPanel>;
+  friend Registry;
   void GetPanel();
-  static UIPanel* Lookup(std::type_index type);
 
   std::map<std::string, Ref<UIPanel>> panel_dict;
   static inline Ref<UIManager> _instance;

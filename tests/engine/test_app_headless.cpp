@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Stop.h"
 #include "engine/core/Time.h"
 #include "engine/files/Log.h"
 #include "engine/files/Resources.h"
@@ -257,6 +258,28 @@ TEST_F(AppHeadlessTest, TheKeySheetKeepsTapsFromTheGameAndATapPutsItAway) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(App::Step());
   EXPECT_EQ(clicks, 2);
   App::SetHelpVisible(false);
+}
+
+// Asks for something the game cannot run without, on its second update.
+class NeedsMissingPart : public Component {
+ public:
+  int updates = 0;
+  void Update() override {
+    if (++updates == 2) Stop("Parts", "no part registered as Gear");
+  }
+};
+
+TEST_F(AppHeadlessTest, AFaultTheGameCannotRunPastEndsTheLoopInOrderNamingIt) {
+  Start();
+  auto* needs = Scene::Get().Roots().front()->AddComponent<NeedsMissingPart>();
+  EXPECT_TRUE(App::Step());
+  EXPECT_FALSE(App::Step()) << "the frame that stopped ends the loop";
+  EXPECT_EQ(needs->updates, 2);
+  EXPECT_EQ(App::Failure(), "Parts: no part registered as Gear");
+  EXPECT_FALSE(App::Step());
+  EXPECT_EQ(needs->updates, 2) << "no frame runs after the stop";
+  App::Shutdown();
+  EXPECT_FALSE(App::Running());
 }
 
 TEST_F(AppHeadlessTest, ABrokenSceneStopsStartUpWithItsFileLineAndName) {

@@ -76,12 +76,13 @@ TEST_F(Entry, TheRegistryFindsControllersOnHiddenObjectsAndOnlyByConcreteClass) 
   LoadText(kScene);
   Frames(1);
   EXPECT_NE(GoManager::GetController<GameController>(), nullptr);
-#ifdef NDEBUG
-  EXPECT_EQ(GoManager::GetController<GoController>(), nullptr);
-#else
-  EXPECT_DEATH(GoManager::GetController<GoController>(),
-               "no controller registered as GoController");
-#endif
+  // A base class is not filed: asking for it stops the game naming it, in every build.
+  try {
+    GoManager::GetController<GoController>();
+    ADD_FAILURE() << "a lookup by base class went on";
+  } catch (const StopError& e) {
+    EXPECT_STREQ(e.what(), "GoManager: no controller registered as GoController");
+  }
 }
 
 }  // namespace

@@ -149,11 +149,13 @@ TEST_F(Panels, APanelHiddenAtLoadIsRegisteredAndShownByItsClass) {
   EXPECT_TRUE(later->ShowIng());
   EXPECT_EQ(later->imagelist.size(), 1u);
   EXPECT_NE(later->rect.get(), nullptr) << "Adapt took its rectangle";
-#ifdef NDEBUG
-  EXPECT_EQ(UIManager::GetPanel<VictoryPanel>(), nullptr);
-#else
-  EXPECT_DEATH(UIManager::ShowPanel<VictoryPanel>(), "no panel registered as VictoryPanel");
-#endif
+  // A panel the scene lacks stops the game naming it, the same in every build.
+  try {
+    UIManager::ShowPanel<VictoryPanel>();
+    ADD_FAILURE() << "showing a missing panel went on";
+  } catch (const StopError& e) {
+    EXPECT_STREQ(e.what(), "UIManager: no panel registered as VictoryPanel");
+  }
 }
 
 }  // namespace
