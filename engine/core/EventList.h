@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/FieldTraits.h"
@@ -41,79 +42,58 @@ struct BindingsScope {
 };
 }  // namespace detail
 
-class EventList {
+// One template for both kinds of list: EventList carries nothing, StringEventList a text that
+// reaches the listeners and the bindings whose method takes text without a constant.
+template <class... Carried>
+class CallbackList {
+  static_assert(sizeof...(Carried) == 0 ||
+                    (sizeof...(Carried) == 1 && (std::is_same_v<Carried, std::string> && ...)),
+                "a callback list carries nothing or one text");
+
  public:
+  static constexpr bool kCarriesText = sizeof...(Carried) == 1;
+  using Listener = std::function<void(const Carried&...)>;
+
   std::vector<Binding> bindings;
-  void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
+  void AddListener(Listener f) { listeners_.push_back(std::move(f)); }
   void RemoveAllListeners() { listeners_.clear(); }
   size_t ListenerCount() const { return listeners_.size(); }
   bool Empty() const { return bindings.empty() && listeners_.empty(); }
-  void Invoke() const {
+  void Invoke(const Carried&... value) const {
     // Copies, so that a callback may add or clear listeners of this list safely.
     auto bindingsNow = bindings;
     auto listenersNow = listeners_;
-    for (const auto& b : bindingsNow) detail::InvokeBinding(b, Arg{});
-    for (const auto& f : listenersNow) f();
-  }
-
- private:
-  std::vector<std::function<void()>> listeners_;
-};
-
-class StringEventList {
- public:
-  std::vector<Binding> bindings;
-  void AddListener(std::function<void(const std::string&)> f) {
-    listeners_.push_back(std::move(f));
-  }
-  void RemoveAllListeners() { listeners_.clear(); }
-  size_t ListenerCount() const { return listeners_.size(); }
-  bool Empty() const { return bindings.empty() && listeners_.empty(); }
-  void Invoke(const std::string& value) const {
-    auto bindingsNow = bindings;
-    auto listenersNow = listeners_;
-    const Arg arg{value};
+    const Arg arg = ListArg(value...);
     for (const auto& b : bindingsNow) detail::InvokeBinding(b, arg);
-    for (const auto& f : listenersNow) f(value);
+    for (const auto& f : listenersNow) f(value...);
   }
 
  private:
-  std::vector<std::function<void(const std::string&)>> listeners_;
+  static Arg ListArg() { return Arg{}; }
+  static Arg ListArg(const std::string& text) { return Arg{text}; }
+  std::vector<Listener> listeners_;
 };
 
-template <>
-struct FieldTraits<EventList> {
-  static std::string Kind() { return "EventList"; }
-  static bool ParseText(std::string_view s, EventList& out, LoadContext& ctx) {
+using EventList = CallbackList<>;
+using StringEventList = CallbackList<std::string>;
+
+template <class... Carried>
+struct FieldTraits<CallbackList<Carried...>> {
+  using List = CallbackList<Carried...>;
+  static std::string Kind() { return List::kCarriesText ? "StringEventList" : "EventList"; }
+  static bool ParseText(std::string_view s, List& out, LoadContext& ctx) {
     if (!Trim(s).empty()) return ctx.Fail("a callback list is written as <Call> elements");
     out.bindings.clear();  // value="" empties the list
     return true;
   }
-  static bool ParseNode(const pugi::xml_node& n, EventList& out, LoadContext& ctx) {
-    detail::BindingsScope<EventList> scope(ctx);
-    return detail::ParseBindings(n, out.bindings, false, ctx);
+  static bool ParseNode(const pugi::xml_node& n, List& out, LoadContext& ctx) {
+    detail::BindingsScope<List> scope(ctx);
+    return detail::ParseBindings(n, out.bindings, List::kCarriesText, ctx);
   }
-  static void Copy(const EventList& src, EventList& dst, const CopyContext& ctx) {
+  static void Copy(const List& src, List& dst, const CopyContext& ctx) {
     dst.bindings = detail::CopyBindings(src.bindings, ctx);
   }
-  static std::string Format(const EventList& v) { return detail::FormatBindings(v.bindings); }
-};
-template <>
-struct FieldTraits<StringEventList> {
-  static std::string Kind() { return "StringEventList"; }
-  static bool ParseText(std::string_view s, StringEventList& out, LoadContext& ctx) {
-    if (!Trim(s).empty()) return ctx.Fail("a callback list is written as <Call> elements");
-    out.bindings.clear();  // value="" empties the list
-    return true;
-  }
-  static bool ParseNode(const pugi::xml_node& n, StringEventList& out, LoadContext& ctx) {
-    detail::BindingsScope<StringEventList> scope(ctx);
-    return detail::ParseBindings(n, out.bindings, true, ctx);
-  }
-  static void Copy(const StringEventList& src, StringEventList& dst, const CopyContext& ctx) {
-    dst.bindings = detail::CopyBindings(src.bindings, ctx);
-  }
-  static std::string Format(const StringEventList& v) { return detail::FormatBindings(v.bindings); }
+  static std::string Format(const List& v) { return detail::FormatBindings(v.bindings); }
 };
 
 }  // namespace brimble

@@ -14,6 +14,10 @@
 
 namespace brimble {
 
+void ObjectBaseBehaviour::Init(LevelBehaviour* _level) {
+  level = _level;
+}
+
 void LevelBehaviour::Awake() {
   SceneObject* root = Object();
   objects.clear();

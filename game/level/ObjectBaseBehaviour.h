@@ -16,8 +16,8 @@ class ObjectBaseBehaviour : public Extends<ObjectBaseBehaviour, Component> {
   // (a respawn) keep pointing at their level.
   Ref<LevelBehaviour> level;
 
-  virtual void Init(LevelBehaviour* _level) { level = _level; }
-  void Awake() override {}  // creation step; empty in the base
+  virtual void Init(LevelBehaviour* _level);  // keeps the level
+  void Awake() override {}                    // creation step; empty in the base
 };
 
 class CompleteEventBehaviour : public Extends<CompleteEventBehaviour, ObjectBaseBehaviour> {
