@@ -23,6 +23,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+// World units a kinematic body is driven over one step at most; a longer move is a jump.
+constexpr float kMaxDrive = 2;
 }  // namespace
 
 struct PhysicsWorld2D::Impl {
@@ -38,6 +40,11 @@ struct PhysicsWorld2D::Impl {
     Vec2 force;
     Vec2 readPos;  // the object's world position after our last write
     float readRotZ = 0;
+    // A kinematic body whose object was moved is driven there over one step (so it pushes what
+    // it meets), then gets its own velocity back.
+    bool driven = false;
+    b2Vec2 drivenTo, ownVelocity;
+    float drivenAngle = 0, ownAngular = 0;
     std::vector<Vec2> dims;  // scaled sizes the fixtures were built with
     float unit = 1;          // world units per own unit of its volumes (UI objects: 1/100)
     bool Dynamic() const { return body && body->GetType() == b2_dynamicBody; }
@@ -214,7 +221,7 @@ struct PhysicsWorld2D::Impl {
     e.readRotZ = o.WorldRotationZ();
   }
 
-  void BeforeStep(Entry& e) {
+  void BeforeStep(Entry& e, float seconds) {
     if (!e.dirty && !SameDims(e)) e.dirty = true;
     if (e.dirty) Rebuild(e);
     const SceneObject& o = *e.object;
@@ -222,7 +229,20 @@ struct PhysicsWorld2D::Impl {
     const float rz = o.WorldRotationZ();
     // Moved by something else since our last write (a drag, a tween, a script): follow it.
     if (p != e.readPos || rz != e.readRotZ) {
-      e.body->SetTransform(b2Vec2(p.x, p.y), rz * kDeg2Rad);
+      b2Body& b = *e.body;
+      const b2Vec2 to(p.x, p.y);
+      const float angle = rz * kDeg2Rad;
+      if (b.GetType() == b2_kinematicBody && (to - b.GetPosition()).Length() < kMaxDrive) {
+        e.driven = true;
+        e.drivenTo = to;
+        e.drivenAngle = angle;
+        e.ownVelocity = b.GetLinearVelocity();
+        e.ownAngular = b.GetAngularVelocity();
+        b.SetLinearVelocity((1.f / seconds) * (to - b.GetPosition()));
+        b.SetAngularVelocity((angle - b.GetAngle()) / seconds);
+      } else {
+        b.SetTransform(to, angle);
+      }
       e.readPos = p;
       e.readRotZ = rz;
     }
@@ -234,6 +254,13 @@ struct PhysicsWorld2D::Impl {
   // Dynamic bodies, and kinematic ones given a velocity, move themselves: write them back.
   void AfterStep(Entry& e) {
     if (!e.body || e.body->GetType() == b2_staticBody) return;
+    if (e.driven) {  // exactly where its object is, moving as it did before
+      e.driven = false;
+      e.body->SetTransform(e.drivenTo, e.drivenAngle);
+      e.body->SetLinearVelocity(e.ownVelocity);
+      e.body->SetAngularVelocity(e.ownAngular);
+      return;
+    }
     SceneObject& o = *e.object;
     const b2Vec2 p = e.body->GetPosition();
     const Vec3 old = o.WorldPosition();
@@ -345,7 +372,7 @@ void PhysicsWorld2D::Step(float seconds, std::vector<PhysicsEvent>& events) {
     m.world = std::make_unique<b2World>(b2Vec2(0, -kGravity));
     m.world->SetContactFilter(&m.filter);
   }
-  for (auto& e : m.entries) m.BeforeStep(*e);
+  for (auto& e : m.entries) m.BeforeStep(*e, seconds);
   m.world->Step(seconds, kVelocityIterations, kPositionIterations);
   for (auto& e : m.entries) m.AfterStep(*e);
   m.CollectPairs();

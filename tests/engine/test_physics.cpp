@@ -345,6 +345,22 @@ TEST_F(PhysicsTest, MovingTheObjectTeleportsItsBody) {
   }
 }
 
+// A kinematic paddle moved by its object, as a drag moves a picture, sweeps into a resting ball:
+// the ball is pushed on with the paddle's speed instead of being shoved aside with none, and the
+// paddle ends each step exactly where its object is.
+TEST_F(PhysicsTest, KinematicBodyMovedByItsObjectPushesWhatItMeets) {
+  Load("Sweep.xml");
+  Steps(10);
+  SceneObject& paddle = Obj("Paddle");
+  for (int i = 1; i <= 20; ++i) {  // 0.1 per step: 5 world units a second
+    paddle.SetWorldPosition({-2.f + 0.1f * static_cast<float>(i), 0.5f, 0});
+    Steps(1);
+    ASSERT_EQ(paddle.WorldPosition().x, -2.f + 0.1f * static_cast<float>(i));
+  }
+  EXPECT_GT(Obj("Ball").GetComponent<Rigidbody2D>()->Velocity().x, 3.f);
+  EXPECT_GT(Obj("Ball").WorldPosition().x, 0.3f);
+}
+
 // UI pictures: volumes measured in UI units, bodies in world units (UI / 100). A 100-unit crate
 // dropped on a shelf whose top is at -450 rests with its centre at -400 UI units.
 TEST_F(PhysicsTest, UiPicturesCollideWithTheirDrawnSize) {
