@@ -1,6 +1,6 @@
 // The level toolkit's own per-frame cost: a level of 300 idle action and counter components
 // against the same tree with components that do nothing, so that the difference is the toolkit's
-// share of the frame; and a 20-piece burst while it flies against the same burst at rest.
+// share of the frame. (The burst's cost is measured in bench_burst.)
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/files/SceneFile.h"
-#include "game/framework/DestroyEffect.h"
 
 namespace brimble {
 namespace {
@@ -67,46 +66,6 @@ void BM_Idle300Nothing(benchmark::State& state) {
 }
 BENCHMARK(BM_Idle300Toolkit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Idle300Nothing)->Unit(benchmark::kMicrosecond);
-
-// A UI burst of 20 pieces with 3D bodies, as the effect pool holds it.
-void RunBurst(benchmark::State& state, bool flying) {
-  Scene::Get().Clear();
-  Time::Reset();
-  std::string xml =
-      "<Scene><Object name=\"Burst\" active=\"false\" rect=\"size=10,10\"><DestroyEffect/>";
-  for (int i = 0; i < 20; ++i)
-    xml +=
-        "<Object name=\"P\" rect=\"size=200,200\"><Image/><Rigidbody "
-        "mass=\"0.5\"/><DestroyBase/></Object>";
-  xml += "</Object></Scene>";
-  SceneFile::Roots roots;
-  std::string error;
-  if (!SceneFile::Parse(xml, "bench", roots, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  for (auto& r : roots) Scene::Get().Adopt(std::move(r));
-  auto* burst = Scene::Get().Roots().front()->GetComponent<DestroyEffect>();
-  Scene::Get().Frame(1 / 60.f);
-  for (auto _ : state) {
-    if (flying && !burst->active) {
-      state.PauseTiming();
-      burst->Show({0, 0, 0});
-      state.ResumeTiming();
-    }
-    Scene::Get().Frame(1 / 60.f);
-  }
-  Scene::Get().Clear();
-}
-
-void BM_Burst20Flying(benchmark::State& state) {
-  RunBurst(state, true);
-}
-void BM_Burst20AtRest(benchmark::State& state) {
-  RunBurst(state, false);
-}
-BENCHMARK(BM_Burst20Flying)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Burst20AtRest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace brimble
