@@ -31,22 +31,6 @@ namespace brimble::script {
 
 namespace {
 
-// Two fingers of a pinch start or end this far apart, around the target's centre: close enough to
-// stay over a small picture, far enough apart to be two touches.
-constexpr float kPinchGap = 60.f;
-
-std::string FloatText(float v) {
-  char buf[32];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, p) : std::to_string(v);
-}
-
-std::string ValueText(const SettingsStore::Value& v) {
-  if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
-  if (const float* f = std::get_if<float>(&v)) return FloatText(*f);
-  return std::get<std::string>(v);
-}
-
 // Whether the last names of `object`'s path are the names of `parts` (the last part is the
 // object's own name).
 bool PathMatches(const SceneObject& object, const std::vector<std::string_view>& parts) {
@@ -68,13 +52,6 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
     start = slash + 1;
   }
   return parts;
-}
-
-// The label an `expect text` reads: the target's own Text, else the first active one below it
-// (a button whose caption is a child).
-const Text* LabelOf(const SceneObject& o) {
-  if (const Text* t = o.GetComponent<Text>()) return t;
-  return o.GetComponentInChildren<Text>();
 }
 
 }  // namespace
@@ -206,189 +183,38 @@ Result Runner::Run(const Script& script) {
 }
 
 bool Runner::Step(const Command& c) {
-  Vec2 a, b;
-  switch (c.op) {
-    case Op::Wait:
-      RunSeconds(c.seconds);
-      return true;
-    case Op::Frames:
-      RunFrames(c.count);
-      return true;
-    case Op::Tap:
-      if (!Resolve(c, c.a, a)) return false;
-      pointer_ = a;
-      Input::FeedPointerMove(0, a);
-      Input::FeedPointer(0, a, true);
-      host_.Frame();
-      Input::FeedPointer(0, a, false);
-      host_.Frame();
-      held_ = false;
-      return true;
-    case Op::Press:
-      if (!Resolve(c, c.a, a)) return false;
-      pointer_ = a;
-      Input::FeedPointerMove(0, a);
-      Input::FeedPointer(0, a, true);
-      host_.Frame();
-      held_ = true;
-      return true;
-    case Op::Release:
-      Input::FeedPointer(0, pointer_, false);
-      host_.Frame();
-      held_ = false;
-      return true;
-    case Op::Move:
-      if (!Resolve(c, c.a, a)) return false;
-      MovePointer(0, pointer_, a, c.hasSeconds ? FramesFor(c.seconds) : 1);
-      pointer_ = a;
-      return true;
-    case Op::Drag:
-      if (!Resolve(c, c.a, a) || !Resolve(c, c.b, b)) return false;
-      pointer_ = a;
-      Input::FeedPointerMove(0, a);
-      Input::FeedPointer(0, a, true);
-      host_.Frame();
-      MovePointer(0, a, b, c.hasSeconds ? FramesFor(c.seconds) : 1);
-      pointer_ = b;
-      Input::FeedPointer(0, b, false);
-      host_.Frame();
-      held_ = false;
-      return true;
-    case Op::Hold:
-      if (!Resolve(c, c.a, a)) return false;
-      pointer_ = a;
-      Input::FeedPointerMove(0, a);
-      Input::FeedPointer(0, a, true);
-      host_.Frame();
-      RunSeconds(c.seconds);
-      Input::FeedPointer(0, a, false);
-      host_.Frame();
-      held_ = false;
-      return true;
-    case Op::Two:
-      if (!Resolve(c, c.a, a) || !Resolve(c, c.b, b)) return false;
-      pointer_ = a;
-      second_ = b;
-      Input::FeedPointerMove(0, a);
-      Input::FeedPointer(0, a, true);
-      Input::FeedPointer(1, b, true);
-      host_.Frame();
-      held_ = twoDown_ = true;
-      return true;
-    case Op::Lift:
-      Input::FeedPointer(0, pointer_, false);
-      if (twoDown_) Input::FeedPointer(1, second_, false);
-      host_.Frame();
-      held_ = twoDown_ = false;
-      return true;
-    case Op::Pinch: {
-      if (!Resolve(c, c.a, a)) return false;
-      const float wide = kPinchGap + c.pixels;
-      const float from = c.pinchOut ? kPinchGap : wide;
-      const float to = c.pinchOut ? wide : kPinchGap;
-      const int frames = std::max(1, c.hasSeconds ? FramesFor(c.seconds) : 1);
-      Vec2 half{from * 0.5f, 0};
-      Input::FeedPointerMove(0, a - half);
-      Input::FeedPointer(0, a - half, true);
-      Input::FeedPointer(1, a + half, true);
-      host_.Frame();
-      for (int i = 1; i <= frames && !host_.Quitting(); ++i) {
-        const float gap = from + (to - from) * static_cast<float>(i) / static_cast<float>(frames);
-        half = {gap * 0.5f, 0};
-        Input::FeedPointerMove(0, a - half);
-        Input::FeedPointerMove(1, a + half);
-        host_.Frame();
-      }
-      Input::FeedPointer(0, a - half, false);
-      Input::FeedPointer(1, a + half, false);
-      host_.Frame();
-      pointer_ = a - half;
-      held_ = twoDown_ = false;
-      return true;
-    }
-    case Op::Tilt:
-      Input::SetTilt(c.tilt);
-      return true;
-    case Op::Shake:
-      Input::Shake(c.seconds);
-      RunSeconds(c.seconds);
-      return true;
-    case Op::Key:
-      Input::FeedKey(static_cast<Key>(c.key), true);
-      host_.Frame();
-      Input::FeedKey(static_cast<Key>(c.key), false);
-      host_.Frame();
-      return true;
-    case Op::Type:
-      Input::FeedText(c.text);
-      host_.Frame();
-      return true;
-    case Op::FocusLost:
-    case Op::FocusGained:
-      host_.SetFocus(c.op == Op::FocusGained);
-      host_.Frame();
-      return true;
-    case Op::Quit:
-      host_.Quit();
-      result_.quit = true;
-      return true;
-    case Op::Ads:
-      if (c.ads == AdsMode::Fail)
-        DesktopAdNetwork::FailNextVideo();
-      else
-        DesktopAdNetwork::SetFill(c.ads == AdsMode::Fill ? DesktopAdNetwork::Fill::Always
-                                                         : DesktopAdNetwork::Fill::Never);
-      return true;
-    case Op::ExpectSetting: {
-      std::string found = "no such key";
-      bool ok = false;
-      for (const auto& [key, value] : SettingsStore::Get().All())
-        if (key == c.name) {
-          found = ValueText(value);
-          ok = found == c.text;
-          found = "'" + found + "'";
-        }
-      return Expect(c, ok, "setting " + c.name + " == '" + c.text + "'", found);
-    }
-    case Op::ExpectVisible:
-    case Op::ExpectHidden: {
-      // Visible when any object of that name is active; hidden when such objects exist and none is.
-      const bool visible = FindObject(c.a.path, false) != nullptr;
-      if (!visible && !FindObject(c.a.path, true)) {
-        Fail(c, "target '" + c.a.path + "' not found (no object of that name, active or not)");
-        return false;
-      }
-      const bool want = c.op == Op::ExpectVisible;
-      return Expect(c, visible == want, "'" + c.a.path + "' " + (want ? "visible" : "hidden"),
-                    visible ? "visible" : "hidden");
-    }
-    case Op::ExpectText: {
-      SceneObject* o = FindObject(c.a.path, false);
-      if (!o) {
-        Fail(c, "target '" + c.a.path + "' not found (no active object of that name)");
-        return false;
-      }
-      const Text* label = LabelOf(*o);
-      if (!label) {
-        Fail(c, "'" + c.a.path + "' shows no text label");
-        return false;
-      }
-      return Expect(c, label->text == c.text, "text '" + c.text + "' on '" + c.a.path + "'",
-                    "'" + label->text + "'");
-    }
-    case Op::ExpectLog:
-      return Expect(c, Log::HasLine(c.text), "log line '" + c.text + "'", "no such line");
-    case Op::Screenshot: {
-      std::string error;
-      if (!Device::SaveScreenshot(c.name, &error)) {
-        Fail(c, "screenshot '" + c.name + "' not saved: " + error);
-        return false;
-      }
-      return true;
-    }
-    case Op::Level:
-      return StartLevel(c);
-  }
+  using Handler = bool (Runner::*)(const Command&);
+  // One handler per command (ScriptCommands.cpp); commands sharing a handler read c.op.
+  static constexpr std::pair<Op, Handler> kHandlers[] = {
+      {Op::Wait, &Runner::OnWait},
+      {Op::Frames, &Runner::OnFrames},
+      {Op::Tap, &Runner::OnTap},
+      {Op::Press, &Runner::OnPress},
+      {Op::Release, &Runner::OnRelease},
+      {Op::Move, &Runner::OnMove},
+      {Op::Drag, &Runner::OnDrag},
+      {Op::Hold, &Runner::OnHold},
+      {Op::Two, &Runner::OnTwo},
+      {Op::Lift, &Runner::OnLift},
+      {Op::Pinch, &Runner::OnPinch},
+      {Op::Tilt, &Runner::OnTilt},
+      {Op::Shake, &Runner::OnShake},
+      {Op::Key, &Runner::OnKey},
+      {Op::Type, &Runner::OnType},
+      {Op::FocusLost, &Runner::OnFocus},
+      {Op::FocusGained, &Runner::OnFocus},
+      {Op::Quit, &Runner::OnQuit},
+      {Op::Ads, &Runner::OnAds},
+      {Op::ExpectSetting, &Runner::OnExpectSetting},
+      {Op::ExpectVisible, &Runner::OnExpectShown},
+      {Op::ExpectHidden, &Runner::OnExpectShown},
+      {Op::ExpectText, &Runner::OnExpectText},
+      {Op::ExpectLog, &Runner::OnExpectLog},
+      {Op::Screenshot, &Runner::OnScreenshot},
+      {Op::Level, &Runner::OnLevel},
+  };
+  for (const auto& [op, handler] : kHandlers)
+    if (op == c.op) return (this->*handler)(c);
   return true;
 }
 

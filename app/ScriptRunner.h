@@ -51,7 +51,32 @@ class Runner {
   static SceneObject* FindObject(const std::string& path, bool includeInactive);
 
  private:
-  bool Step(const Command& c);
+  bool Step(const Command& c);  // runs the command's handler
+  // The handlers (ScriptCommands.cpp); a handler reports its own failures.
+  bool OnWait(const Command& c);
+  bool OnFrames(const Command& c);
+  bool OnTap(const Command& c);
+  bool OnPress(const Command& c);
+  bool OnRelease(const Command& c);
+  bool OnMove(const Command& c);
+  bool OnDrag(const Command& c);
+  bool OnHold(const Command& c);
+  bool OnTwo(const Command& c);
+  bool OnLift(const Command& c);
+  bool OnPinch(const Command& c);
+  bool OnTilt(const Command& c);
+  bool OnShake(const Command& c);
+  bool OnKey(const Command& c);
+  bool OnType(const Command& c);
+  bool OnFocus(const Command& c);
+  bool OnQuit(const Command& c);
+  bool OnAds(const Command& c);
+  bool OnExpectSetting(const Command& c);
+  bool OnExpectShown(const Command& c);
+  bool OnExpectText(const Command& c);
+  bool OnExpectLog(const Command& c);
+  bool OnScreenshot(const Command& c);
+  bool OnLevel(const Command& c);
   bool Resolve(const Command& c, const Target& t, Vec2& out);
   void RunFrames(int n);
   void RunSeconds(float seconds);

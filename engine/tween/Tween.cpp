@@ -1,5 +1,5 @@
-// The Tween service's core: the record pool, time, loops, sequences, kills, and the transform,
-// path and value kinds. The UI kinds live in TweenUi.cpp.
+// The Tween service's core: the record pool, time, loops, sequences, kills and plain values. The
+// transform and path kinds live in TweenKinds.cpp, the UI kinds in TweenUi.cpp.
 //
 // Every tween is a pure function of its elapsed time once its start value is captured: a frame
 // adds time and renders the tween at that time. Loops, Yoyo and sequences are all just ways of
@@ -19,12 +19,6 @@ namespace brimble::tween_detail {
 //-----------------------------------------------------------------------------
 // Extra data of paths and sequences
 //-----------------------------------------------------------------------------
-struct PathData {
-  std::vector<Vec3> points;  // waypoints; the start point is put in front when the tween starts
-  int resolution = 10;
-  bool face = false;
-  std::vector<float> cum;  // arc length at each sample, resolution samples per segment
-};
 
 struct SeqItem {
   enum class Kind : uint8_t { Append, Join, Insert, Interval, Callback, InsertCallback } kind;
@@ -322,172 +316,11 @@ bool Render(uint32_t index, double t, bool forward) {
 }
 
 //-----------------------------------------------------------------------------
-// Kinds: transforms, paths, values
+// Plain values (the transform and path kinds are in TweenKinds.cpp)
 //-----------------------------------------------------------------------------
-SceneObject* Obj(Entity* e) {
-  return static_cast<SceneObject*>(e);
-}
-Vec3 V(const float* f) {
-  return {f[0], f[1], f[2]};
-}
-void Put(float* f, Vec3 v) {
-  f[0] = v.x;
-  f[1] = v.y;
-  f[2] = v.z;
-}
-Vec3 LerpV(const Rec& r, float e) {
-  return Lerp(V(r.from), V(r.to), e);
-}
 float Lerp1(const Rec& r, float e) {
   return Lerp(r.from[0], r.to[0], e);
 }
-
-const KindOps kMove{[](Rec& r, Entity* t) { Put(r.from, Obj(t)->WorldPosition()); },
-                    [](Rec& r, Entity* t, float e) { Obj(t)->SetWorldPosition(LerpV(r, e)); }};
-const KindOps kMoveX{[](Rec& r, Entity* t) { r.from[0] = Obj(t)->WorldPosition().x; },
-                     [](Rec& r, Entity* t, float e) {
-                       Vec3 p = Obj(t)->WorldPosition();
-                       p.x = Lerp1(r, e);
-                       Obj(t)->SetWorldPosition(p);
-                     }};
-const KindOps kMoveY{[](Rec& r, Entity* t) { r.from[0] = Obj(t)->WorldPosition().y; },
-                     [](Rec& r, Entity* t, float e) {
-                       Vec3 p = Obj(t)->WorldPosition();
-                       p.y = Lerp1(r, e);
-                       Obj(t)->SetWorldPosition(p);
-                     }};
-const KindOps kLocalMove{[](Rec& r, Entity* t) { Put(r.from, Obj(t)->LocalPosition()); },
-                         [](Rec& r, Entity* t, float e) { Obj(t)->SetLocalPosition(LerpV(r, e)); }};
-const KindOps kLocalMoveX{[](Rec& r, Entity* t) { r.from[0] = Obj(t)->LocalPosition().x; },
-                          [](Rec& r, Entity* t, float e) {
-                            Vec3 p = Obj(t)->LocalPosition();
-                            p.x = Lerp1(r, e);
-                            Obj(t)->SetLocalPosition(p);
-                          }};
-const KindOps kLocalMoveY{[](Rec& r, Entity* t) { r.from[0] = Obj(t)->LocalPosition().y; },
-                          [](Rec& r, Entity* t, float e) {
-                            Vec3 p = Obj(t)->LocalPosition();
-                            p.y = Lerp1(r, e);
-                            Obj(t)->SetLocalPosition(p);
-                          }};
-const KindOps kScale{[](Rec& r, Entity* t) { Put(r.from, Obj(t)->LocalScale()); },
-                     [](Rec& r, Entity* t, float e) { Obj(t)->SetLocalScale(LerpV(r, e)); }};
-
-// The signed angle in (-180, 180] that turns `from` into `to`.
-float ShortestDelta(float from, float to) {
-  float d = std::fmod(to - from, 360.f);
-  if (d > 180) d -= 360;
-  if (d <= -180) d += 360;
-  return d;
-}
-// from[] keeps the start angles, to[] the requested end angles; the delta is worked out when the
-// tween starts so that it goes the short way from wherever the object then is.
-const KindOps kRotate{[](Rec& r, Entity* t) { Put(r.from, Obj(t)->LocalEuler()); },
-                      [](Rec& r, Entity* t, float e) {
-                        if (e == 1) {  // land on the angles asked for, not on an equivalent one
-                          Obj(t)->SetLocalEuler(V(r.to));
-                          return;
-                        }
-                        Vec3 v;
-                        float* out[3] = {&v.x, &v.y, &v.z};
-                        for (int i = 0; i < 3; ++i)
-                          *out[i] = r.from[i] + ShortestDelta(r.from[i], r.to[i]) * e;
-                        Obj(t)->SetLocalEuler(v);
-                      }};
-
-// Uniform Catmull-Rom through p1..p2 with neighbours p0 and p3.
-Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
-  const float t2 = t * t, t3 = t2 * t;
-  return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
-          (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
-         0.5f;
-}
-Vec3 CatmullRomTangent(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
-  const float t2 = t * t;
-  return ((p2 - p0) + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * (2 * t) +
-          (p1 * 3 - p0 - p2 * 3 + p3) * (3 * t2)) *
-         0.5f;
-}
-
-// Point (or tangent) at spline parameter u in 0..segments. The ends are mirrored so that the
-// curve starts and ends heading along its first and last chord.
-Vec3 PathEval(const PathData& d, float u, bool tangent) {
-  const auto& w = d.points;
-  const int segs = static_cast<int>(w.size()) - 1;
-  int s = std::clamp(static_cast<int>(std::floor(u)), 0, segs - 1);
-  const float t = std::clamp(u - static_cast<float>(s), 0.f, 1.f);
-  const Vec3 p1 = w[s], p2 = w[s + 1];
-  const Vec3 p0 = s > 0 ? w[s - 1] : p1 * 2 - p2;
-  const Vec3 p3 = s + 2 <= segs ? w[s + 2] : p2 * 2 - p1;
-  return tangent ? CatmullRomTangent(p0, p1, p2, p3, t) : CatmullRom(p0, p1, p2, p3, t);
-}
-
-void FaceAlong(SceneObject* o, Vec3 dir) {
-  const float horizontal = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-  if (horizontal < 1e-6f && std::fabs(dir.z) < 1e-6f) return;  // standing still: keep the heading
-  Vec3 e = o->LocalEuler();
-  e.y = std::atan2(-dir.z, horizontal) / kDeg2Rad;  // pitch, for the components that read it
-  o->SetLocalEuler(e);
-  if (horizontal >= 1e-6f) o->SetWorldRotationZ(std::atan2(dir.y, dir.x) / kDeg2Rad);
-}
-
-// Arc length of the spline between parameters u0 and u1 (within one segment), by three-point
-// Gauss-Legendre quadrature of the speed.
-float ArcLength(const PathData& d, float u0, float u1) {
-  constexpr float x[3] = {-0.7745967f, 0.f, 0.7745967f};
-  constexpr float w[3] = {5.f / 9, 8.f / 9, 5.f / 9};
-  const float half = (u1 - u0) / 2, mid = (u0 + u1) / 2;
-  float sum = 0;
-  for (int i = 0; i < 3; ++i) sum += w[i] * PathEval(d, mid + half * x[i], true).Length();
-  return sum * half;
-}
-
-// Spline parameter at arc length `dist`: find the sample, then a few Newton steps inside it, so
-// that the object moves at an even speed whatever the curve does between samples.
-float ParamAt(const PathData& d, float dist) {
-  const auto it = std::upper_bound(d.cum.begin(), d.cum.end(), dist);
-  const size_t k = std::clamp<size_t>(static_cast<size_t>(it - d.cum.begin()), 1, d.cum.size() - 1);
-  const float a = d.cum[k - 1], b = d.cum[k];
-  const float step = 1.f / static_cast<float>(d.resolution);
-  const float u0 = static_cast<float>(k - 1) * step;
-  float u = u0 + (b > a ? (dist - a) / (b - a) : 1.f) * step;
-  for (int i = 0; i < 3; ++i) {
-    const float speed = PathEval(d, u, true).Length();
-    if (speed < 1e-6f) break;
-    u = std::clamp(u - (ArcLength(d, u0, u) - (dist - a)) / speed, u0, u0 + step);
-  }
-  return u;
-}
-
-const KindOps kPath{[](Rec& r, Entity* t) {
-                      PathData& d = *r.path;
-                      d.points.insert(d.points.begin(), Obj(t)->WorldPosition());
-                      d.cum.assign(1, 0.f);
-                      const int samples = (static_cast<int>(d.points.size()) - 1) * d.resolution;
-                      const float step = 1.f / static_cast<float>(d.resolution);
-                      for (int k = 0; k < samples; ++k)
-                        d.cum.push_back(d.cum.back() + ArcLength(d, static_cast<float>(k) * step,
-                                                                 static_cast<float>(k + 1) * step));
-                    },
-                    [](Rec& r, Entity* t, float e) {
-                      const PathData& d = *r.path;
-                      SceneObject* o = Obj(t);
-                      if (d.points.size() < 2) return;
-                      const float total = d.cum.back();
-                      const float u = total <= 0 ? static_cast<float>(d.points.size() - 1)
-                                                 : ParamAt(d, std::clamp(e, 0.f, 1.f) * total);
-                      Vec3 pos = e >= 1 ? d.points.back() : PathEval(d, u, false);
-                      // Ease kinds that overshoot ask for points past the ends: carry on along the
-                      // end tangent.
-                      if ((e < 0 || e > 1) && total > 0) {
-                        const Vec3 tan = PathEval(d, u, true);
-                        const float len = tan.Length();
-                        const float beyond = (e < 0 ? e : e - 1) * total;
-                        if (len > 1e-6f) pos = pos + tan * (beyond / len);
-                      }
-                      o->SetWorldPosition(pos);
-                      if (d.face) FaceAlong(o, PathEval(d, u, true));
-                    }};
 
 const KindOps kFloat{[](Rec&, Entity*) {},
                      [](Rec& r, Entity*, float e) {
@@ -496,14 +329,6 @@ const KindOps kFloat{[](Rec&, Entity*) {},
                          set(Lerp1(r, e));
                        }
                      }};
-
-TweenHandle MakeObjectTween(const KindOps& ops, SceneObject* o, Vec3 to, float seconds) {
-  const float v[3] = {to.x, to.y, to.z};
-  return Create(&ops, o, v, 3, seconds);
-}
-TweenHandle MakeAxisTween(const KindOps& ops, SceneObject* o, float to, float seconds) {
-  return Create(&ops, o, &to, 1, seconds);
-}
 
 }  // namespace
 
@@ -720,46 +545,6 @@ void Sequence::Kill(bool complete) {
 // Starting tweens
 //-----------------------------------------------------------------------------
 namespace Tween {
-
-TweenHandle Move(SceneObject* o, Vec3 world, float seconds) {
-  return MakeObjectTween(kMove, o, world, seconds);
-}
-TweenHandle MoveX(SceneObject* o, float worldX, float seconds) {
-  return MakeAxisTween(kMoveX, o, worldX, seconds);
-}
-TweenHandle MoveY(SceneObject* o, float worldY, float seconds) {
-  return MakeAxisTween(kMoveY, o, worldY, seconds);
-}
-TweenHandle LocalMove(SceneObject* o, Vec3 local, float seconds) {
-  return MakeObjectTween(kLocalMove, o, local, seconds);
-}
-TweenHandle LocalMoveX(SceneObject* o, float localX, float seconds) {
-  return MakeAxisTween(kLocalMoveX, o, localX, seconds);
-}
-TweenHandle LocalMoveY(SceneObject* o, float localY, float seconds) {
-  return MakeAxisTween(kLocalMoveY, o, localY, seconds);
-}
-TweenHandle Scale(SceneObject* o, Vec3 scale, float seconds) {
-  return MakeObjectTween(kScale, o, scale, seconds);
-}
-TweenHandle Scale(SceneObject* o, float uniform, float seconds) {
-  return MakeObjectTween(kScale, o, {uniform, uniform, uniform}, seconds);
-}
-TweenHandle LocalRotate(SceneObject* o, Vec3 euler, float seconds) {
-  return MakeObjectTween(kRotate, o, euler, seconds);
-}
-
-TweenHandle Path(SceneObject* o, std::vector<Vec3> points, float seconds, int resolution,
-                 bool faceAlongPath) {
-  TweenHandle h = Create(&kPath, o, nullptr, 0, seconds);
-  if (Rec* r = Resolve(h)) {
-    r->path = std::make_unique<PathData>();
-    r->path->points = std::move(points);
-    r->path->resolution = std::max(1, resolution);
-    r->path->face = faceAlongPath;
-  }
-  return h;
-}
 
 TweenHandle Float(const Entity* owner, float from, float to, float seconds,
                   std::function<void(float)> set) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/tween/Tween.h"
@@ -18,7 +19,13 @@ struct KindOps {
   void (*apply)(Rec& r, Entity* target, float e);
 };
 
-struct PathData;
+struct PathData {
+  std::vector<Vec3> points;  // waypoints; the start point is put in front when the tween starts
+  int resolution = 10;
+  bool face = false;
+  std::vector<float> cum;  // arc length at each sample, resolution samples per segment
+};
+
 struct SeqData;
 
 struct Rec {

@@ -1,27 +1,19 @@
 // SoundBtnUI: the sound on/off button, showing the image of the current state.
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/SwitchBtnUI.h"
 
 namespace brimble {
 
-class Button;
-class Image;
-class SceneObject;
-
-class SoundBtnUI : public Extends<SoundBtnUI, Component> {
+class SoundBtnUI : public SwitchBtnUI<SoundBtnUI, AudioManager> {
  public:
-  Ref<Button> btn;            // the button
-  Ref<Image> btnImg;          // the button's image
   Ref<SceneObject> soundOn;   // shown while sound is on
   Ref<SceneObject> soundOff;  // shown while sound is off
-  bool firstload = false;     // waiting for the first frame to bind to the switch
 
-  void Awake() override;   // binds the click
-  void Update() override;  // first frame: binds UpdateInfo to the switch
-
-  void OnClick();                 // toggles, then the click sound (silent when now off)
-  void UpdateInfo(bool soundon);  // shows the matching image
+  static bool HiddenOnThisDevice() { return false; }
+  static void Feedback();  // the click sound (silent when now off)
+  const Ref<SceneObject>& OnObject() const { return soundOn; }
+  const Ref<SceneObject>& OffObject() const { return soundOff; }
 };
 
 }  // namespace brimble

@@ -1,0 +1,351 @@
+// The UI renderer's texture caches (see UiTextureCache.h).
+#include "engine/ui/UiTextureCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Time.h"
+#include "engine/files/Log.h"
+#include "engine/files/Resources.h"
+#include "engine/ui/LineBreak.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace brimble {
+
+namespace {
+constexpr int kAtlasSize = 1024;         // atlas page, pixels
+constexpr int kAtlasMaxEntry = 256;      // larger sprites get a texture of their own
+constexpr long long kEvictFrames = 300;  // textures unused this long are freed
+constexpr int kPad = 1;                  // transparent border between atlas entries
+constexpr size_t kMaxPages = 4;          // atlas pages before the atlas starts afresh
+
+long long Frame() {
+  return Time::frameCount;
+}
+}  // namespace
+
+void UiTextureCache::Release() {
+  for (auto& p : pages)
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  pages.clear();
+  for (auto& [k, e] : sprites)
+    if (e.own && e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+  sprites.clear();
+  for (auto& [k, e] : texts)
+    if (e.own && e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+  texts.clear();
+  fits.clear();
+  renderer = nullptr;
+  CloseFonts();
+}
+
+void UiTextureCache::CloseFonts() {
+  if (TTF_WasInit())
+    for (auto& [px, f] : fonts) TTF_CloseFont(f);
+  fonts.clear();
+  ttfReady = false;
+}
+
+void UiTextureCache::Attach(SDL_Renderer* r) {
+  if (r == renderer) return;
+  // Textures belong to one renderer: a new one starts with empty caches.
+  Release();
+  renderer = r;
+}
+
+UiTextureCache::SpriteFile& UiTextureCache::File(const std::string& path) {
+  auto it = files.find(path);
+  if (it != files.end()) return it->second;
+  SpriteFile f;
+  if (auto p = Resources::Find(path, {".svg", ".png"})) {
+    std::ifstream in(*p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    f.bytes = ss.str();
+    f.svg = p->extension() == ".svg";
+    f.found = !f.bytes.empty();
+    f.natural = f.svg ? SvgSize(f.bytes) : PngSize(f.bytes);
+  }
+  if (!f.found) Log::Error("UI", "no picture named \"" + path + "\"");
+  return files.emplace(path, std::move(f)).first->second;
+}
+
+float UiTextureCache::Number(const std::string& s, size_t at) {
+  return std::strtof(s.c_str() + at, nullptr);
+}
+
+Vec2 UiTextureCache::SvgSize(const std::string& svg) {
+  const size_t root = svg.find("<svg");
+  if (root == std::string::npos) return {};
+  const size_t end = svg.find('>', root);
+  const std::string tag =
+      svg.substr(root, end == std::string::npos ? std::string::npos : end - root);
+  auto attr = [&](const char* name) -> std::string {
+    const std::string key = std::string(" ") + name + "=\"";
+    const size_t a = tag.find(key);
+    if (a == std::string::npos) return {};
+    const size_t b = tag.find('"', a + key.size());
+    return tag.substr(a + key.size(), b - a - key.size());
+  };
+  const std::string w = attr("width"), h = attr("height");
+  if (!w.empty() && !h.empty() && w.find('%') == std::string::npos)
+    return {Number(w, 0), Number(h, 0)};
+  std::istringstream vb(attr("viewBox"));
+  float x = 0, y = 0, vw = 0, vh = 0;
+  vb >> x >> y >> vw >> vh;
+  return {vw, vh};
+}
+
+Vec2 UiTextureCache::PngSize(const std::string& png) {
+  if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {};
+  auto be = [&](size_t at) {
+    return float((uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+                 (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3])));
+  };
+  return {be(16), be(20)};
+}
+
+SDL_Surface* UiTextureCache::Rasterise(SpriteFile& f, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromConstMem(f.bytes.data(), int(f.bytes.size()));
+  SDL_Surface* s = f.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!s) return nullptr;
+  SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  if (stats) ++stats->rasterised;
+  return conv;
+}
+
+bool UiTextureCache::Place(int w, int h, Page*& page, int& x, int& y) {
+  for (auto& p : pages) {
+    if (p.cursorX + w + kPad > kAtlasSize) {  // next shelf
+      p.shelfY += p.shelfH + kPad;
+      p.shelfH = 0;
+      p.cursorX = 0;
+    }
+    if (p.shelfY + h + kPad <= kAtlasSize && p.cursorX + w + kPad <= kAtlasSize) {
+      page = &p;
+      x = p.cursorX;
+      y = p.shelfY;
+      p.cursorX += w + kPad;
+      p.shelfH = std::max(p.shelfH, h);
+      return true;
+    }
+  }
+  if (pages.size() >= kMaxPages) ResetAtlas();
+  Page np;
+  np.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                 kAtlasSize, kAtlasSize);
+  if (!np.texture) return false;
+  SDL_SetTextureBlendMode(np.texture, SDL_BLENDMODE_BLEND);
+  // A fresh page is transparent everywhere, borders between entries included.
+  std::vector<uint32_t> clear(size_t(kAtlasSize) * kAtlasSize, 0);
+  SDL_UpdateTexture(np.texture, nullptr, clear.data(), kAtlasSize * 4);
+  pages.push_back(np);
+  Page& p = pages.back();
+  page = &p;
+  x = 0;
+  y = 0;
+  p.cursorX = w + kPad;
+  p.shelfH = h;
+  return true;
+}
+
+void UiTextureCache::ResetAtlas() {
+  Flush();  // queued geometry may still point at the pages
+  for (auto& p : pages)
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  pages.clear();
+  std::erase_if(sprites, [](const auto& kv) { return !kv.second.own; });
+  std::erase_if(texts, [](const auto& kv) { return !kv.second.own; });
+}
+
+bool UiTextureCache::ToAtlas(SDL_Surface* s, UiTexture& out) {
+  Page* page = nullptr;
+  int x = 0, y = 0;
+  if (s->w > kAtlasMaxEntry || s->h > kAtlasMaxEntry || !Place(s->w, s->h, page, x, y))
+    return false;
+  SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? s
+                          : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!conv) return false;
+  SDL_Rect dst{x, y, s->w, s->h};
+  SDL_UpdateTexture(page->texture, &dst, conv->pixels, conv->pitch);
+  if (conv != s) SDL_FreeSurface(conv);
+  out = {page->texture,
+         float(x) / kAtlasSize,
+         float(y) / kAtlasSize,
+         float(x + s->w) / kAtlasSize,
+         float(y + s->h) / kAtlasSize,
+         s->w,
+         s->h};
+  return true;
+}
+
+UiTexture UiTextureCache::Sprite(const std::string& path, int w, int h) {
+  SpriteFile& f = File(path);
+  if (!f.found || !renderer) return {};
+  if (!f.svg) w = h = 0;  // bitmaps have one size
+  const auto key = std::make_tuple(path, w, h);
+  if (auto it = sprites.find(key); it != sprites.end()) {
+    it->second.lastUsed = Frame();
+    return it->second.tex;
+  }
+  SpriteEntry e;
+  e.lastUsed = Frame();
+  if (SDL_Surface* s = Rasterise(f, w, h)) {
+    Upload(s, e.tex, e.own);
+    SDL_FreeSurface(s);
+  } else {
+    Log::Error("UI", "could not draw picture \"" + path + "\": " + IMG_GetError());
+  }
+  sprites.emplace(key, e);  // a failure is remembered too, so it is reported once
+  return e.tex;
+}
+
+TTF_Font* UiTextureCache::Font(int px) {
+  if (ttfFailed) return nullptr;
+  if (!ttfReady) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+      Log::Error("UI", std::string("fonts unavailable: ") + TTF_GetError());
+      ttfFailed = true;
+      return nullptr;
+    }
+    ttfReady = true;
+  }
+  if (auto it = fonts.find(px); it != fonts.end()) return it->second;
+  TTF_Font* f = TTF_OpenFontIndex(UiFontPath().c_str(), px, 0);
+  if (!f) {
+    Log::Error("UI", "could not open font " + UiFontPath() + ": " + TTF_GetError());
+    ttfFailed = true;
+    return nullptr;
+  }
+  fonts[px] = f;
+  return f;
+}
+
+void UiTextureCache::Upload(SDL_Surface* s, UiTexture& tex, bool& own) {
+  if (ToAtlas(s, tex)) return;
+  if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s)) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    tex = {t, 0, 0, 1, 1, s->w, s->h};
+    own = true;
+  }
+}
+
+std::string UiTextureCache::Broken(TTF_Font* f, const std::string& text, int wrap) {
+  if (wrap <= 0) return text;
+  const auto width = [f](std::string_view piece) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, std::string(piece).c_str(), &w, &h);
+    return w;
+  };
+  std::string out;
+  for (const std::string& line : BreakLines(text, wrap, width)) {
+    if (!out.empty()) out += '\n';
+    out += line;
+  }
+  return out;
+}
+
+UiTexture UiTextureCache::TextTex(const std::string& text, int px, int wrap, TextAnchor align) {
+  const int col = int(align) % 3;
+  const auto key = std::make_tuple(text, px, wrap, col);
+  if (auto it = texts.find(key); it != texts.end()) {
+    it->second.lastUsed = Frame();
+    return it->second.tex;
+  }
+  TextEntry e;
+  e.lastUsed = Frame();
+  TTF_Font* f = Font(px);
+  if (f && renderer) {
+    TTF_SetFontWrappedAlign(f, col == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                               : col == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                          : TTF_WRAPPED_ALIGN_RIGHT);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, Broken(f, text, wrap).c_str(),
+                                                    SDL_Color{255, 255, 255, 255}, 0);
+    if (s) {
+      // Short labels share the atlas with the pictures, so a screen of them is one draw call.
+      Upload(s, e.tex, e.own);
+      SDL_FreeSurface(s);
+      if (stats) ++stats->rasterised;
+    }
+  }
+  texts.emplace(key, e);
+  return e.tex;
+}
+
+Vec2 UiTextureCache::Measure(const std::string& text, int px, int wrap) {
+  TTF_Font* f = Font(px);
+  if (!f) return {};
+  const std::string broken = Broken(f, text, wrap);
+  int widest = 0, lines = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t nl = broken.find('\n', start);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(
+        f, broken.substr(start, nl == std::string::npos ? std::string::npos : nl - start).c_str(),
+        &w, &h);
+    widest = std::max(widest, w);
+    ++lines;
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return {float(widest), float(lines * TTF_FontLineSkip(f))};
+}
+
+int UiTextureCache::Fit(const std::string& text, int px, int wrap, int boxW, int boxH) {
+  const auto key = std::make_tuple(text, px, wrap, boxW, boxH);
+  if (auto it = fits.find(key); it != fits.end()) return it->second;
+  // Measured by rendering, so the lines break exactly where the drawn text's lines will.
+  int size = px;
+  while (size > 8) {
+    TTF_Font* f = Font(size);
+    if (!f) break;
+    int w = 0, h = 0;
+    if (wrap > 0) {
+      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, Broken(f, text, wrap).c_str(),
+                                                      SDL_Color{255, 255, 255, 255}, 0);
+      if (!s) break;
+      w = s->w;
+      h = s->h;
+      SDL_FreeSurface(s);
+    } else {
+      const Vec2 m = Measure(text, size, 0);
+      w = int(m.x);
+      h = int(m.y);
+    }
+    if (w <= boxW && h <= boxH) break;
+    size = std::max(8, int(size * 0.9f));
+  }
+  if (fits.size() > 4096) fits.clear();
+  fits[key] = size;
+  return size;
+}
+
+void UiTextureCache::Evict() {
+  const long long now = Frame();
+  for (auto it = texts.begin(); it != texts.end();) {
+    if (now - it->second.lastUsed > kEvictFrames) {
+      if (it->second.own && it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+      it = texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = sprites.begin(); it != sprites.end();) {
+    if (it->second.own && now - it->second.lastUsed > kEvictFrames) {
+      if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+      it = sprites.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace brimble

@@ -1,0 +1,111 @@
+// The UI renderer's texture caches on one SDL renderer: sprite files read once, an atlas of
+// pages filled shelf by shelf, rasterised sprites by size, fonts by size and text textures by
+// content, each freed after a few seconds unused. Only UiRenderer.cpp and UiTextureCache.cpp
+// include this.
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDraw.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace brimble {
+
+struct UiTextureCache {
+  SDL_Renderer* renderer = nullptr;
+  UiDrawStats* stats = nullptr;
+
+  // Sprite files: bytes read once, natural size, and a note of the missing ones.
+  struct SpriteFile {
+    bool found = false;
+    bool svg = false;
+    std::string bytes;
+    Vec2 natural;
+  };
+  std::unordered_map<std::string, SpriteFile> files;
+
+  // Atlas pages, filled shelf by shelf.
+  struct Page {
+    SDL_Texture* texture = nullptr;
+    int shelfY = 0, shelfH = 0, cursorX = 0;
+  };
+  std::vector<Page> pages;
+  struct SpriteEntry {
+    UiTexture tex;
+    bool own = false;  // a texture of its own (not an atlas region)
+    long long lastUsed = 0;
+  };
+  std::map<std::tuple<std::string, int, int>, SpriteEntry> sprites;
+
+  // Fonts by pixel size; text textures by content.
+  std::unordered_map<int, TTF_Font*> fonts;
+  bool ttfReady = false, ttfFailed = false;
+  struct TextEntry {
+    UiTexture tex;
+    bool own = false;  // a texture of its own (not an atlas region)
+    long long lastUsed = 0;
+  };
+  std::map<std::tuple<std::string, int, int, int>, TextEntry> texts;
+  std::map<std::tuple<std::string, int, int, int, int>, int> fits;
+
+  virtual ~UiTextureCache() { Release(); }
+  // The renderer draws what it has batched before the atlas pages under it go.
+  virtual void Flush() {}
+
+  void Release();
+
+  // Fonts reopen on the next use. After TTF_Quit they are gone already and only forgotten.
+  void CloseFonts();
+
+  void Attach(SDL_Renderer* r);
+
+  SpriteFile& File(const std::string& path);
+
+  static float Number(const std::string& s, size_t at);
+  // The size an SVG declares: width/height on the root element, else its viewBox.
+  static Vec2 SvgSize(const std::string& svg);
+  static Vec2 PngSize(const std::string& png);
+
+  SDL_Surface* Rasterise(SpriteFile& f, int w, int h);
+
+  // Finds room for w x h on an atlas page, adding a page when all are full.
+  bool Place(int w, int h, Page*& page, int& x, int& y);
+
+  // Every page is full (texts that changed often leave stale entries): start the atlas afresh.
+  // What is drawn later this frame re-rasterises into the new page.
+  void ResetAtlas();
+
+  // Copies a surface into the atlas; false when it is too big for a page entry.
+  bool ToAtlas(SDL_Surface* s, UiTexture& out);
+
+  UiTexture Sprite(const std::string& path, int w, int h);
+
+  TTF_Font* Font(int px);
+
+  // Puts a rasterised surface into the atlas, or, when it is too big for a page, into a texture
+  // of its own (`own` then says the entry must free it).
+  void Upload(SDL_Surface* s, UiTexture& tex, bool& own);
+
+  // The text with its line breaks made by our rules (LineBreak.h), so that SDL_ttf, rendering
+  // with no wrap length, breaks at exactly those newlines and nowhere else.
+  static std::string Broken(TTF_Font* f, const std::string& text, int wrap);
+
+  UiTexture TextTex(const std::string& text, int px, int wrap, TextAnchor align);
+
+  // Size of the wrapped text, with the lines broken as the drawn text's lines are.
+  Vec2 Measure(const std::string& text, int px, int wrap);
+
+  int Fit(const std::string& text, int px, int wrap, int boxW, int boxH);
+
+  void Evict();
+};
+
+}  // namespace brimble
