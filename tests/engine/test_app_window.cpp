@@ -27,6 +27,9 @@ class AppWindowTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // A window without a GL driver behind it: the driver keeps memory it never gives back.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     dir_ = fs::temp_directory_path() / ("brimble-window-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -37,6 +40,8 @@ class AppWindowTest : public ::testing::Test {
     Engine::Get().Reset();
     Device::Reset();
     Log::SetStderr(true);
+    unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
     fs::remove_all(dir_);
   }
   // A windowed start (not headless) with no size asked for, as a player's start.
