@@ -114,13 +114,22 @@ class LevelCommandLongList : public ::testing::Test {
       if (e.path().filename() != "Brimble2.xml")
         fs::create_symlink(e.path(), assets / "Resources" / "Xml" / e.path().filename());
 
-    // The catalogue: forty entries, each a copy of one of the real three.
+    // The catalogue: forty entries, each a copy of one of the real ones, its texts and its line
+    // in the main scene's list taken together (the list's order is the texts' order).
     std::string texts = ReadAll(real / "Resources" / "Xml" / "Brimble2.xml");
     std::vector<std::string> entries;
     for (size_t at = texts.find("<Level "); at != std::string::npos;
          at = texts.find("<Level ", at + 1))
       entries.push_back(texts.substr(at, texts.find("</Level>", at) + 8 - at));
+    std::string scene = ReadAll(real / "scenes" / "Main.xml");
+    const size_t from =
+        scene.find("<levelBehaviourList>") + std::string("<levelBehaviourList>").size();
+    const size_t to = scene.find("</levelBehaviourList>");
+    std::vector<std::string> realItems;
+    for (size_t at = scene.find("<Item ", from); at < to; at = scene.find("<Item ", at + 1))
+      realItems.push_back(scene.substr(at, scene.find("/>", at) + 2 - at));
     ASSERT_FALSE(entries.empty());
+    ASSERT_EQ(realItems.size(), entries.size());
     std::string catalogue = "<Strings>\n";
     std::string items;
     for (int i = 0; i < kLevels; ++i) {
@@ -131,13 +140,10 @@ class LevelCommandLongList : public ::testing::Test {
       const size_t n = e.find("number=\"");
       e.replace(n, e.find('"', n + 8) + 1 - n, "number=\"" + std::to_string(i + 1) + "\"");
       catalogue += e + "\n";
-      items += "<Item value=\"prefab:levels/Level0" + std::to_string(k + 1) + "\"/>\n";
+      items += realItems[k] + "\n";
     }
     std::ofstream(assets / "Resources" / "Xml" / "Brimble2.xml") << catalogue << "</Strings>\n";
-    std::string scene = ReadAll(real / "scenes" / "Main.xml");
-    const size_t from =
-        scene.find("<levelBehaviourList>") + std::string("<levelBehaviourList>").size();
-    scene.replace(from, scene.find("</levelBehaviourList>") - from, items);
+    scene.replace(from, to - from, items);
     std::ofstream(assets / "scenes" / "Main.xml") << scene;
 
     // A player who has opened every level: the selection opens at the far end of the list.
