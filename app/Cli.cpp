@@ -87,7 +87,9 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
   app.add_flag("--headless", out.headless,
                "No window and no audio device; 60 frames per game second, as fast as possible");
   app.add_option("--data-dir", out.dataDir,
-                 "Folder of the settings store, the log, analytics.jsonl and screenshots")
+                 "Folder of the settings store, the log, analytics.jsonl and screenshots "
+                 "(default: ~/.local/share/Brimble/Brimble, or $XDG_DATA_HOME/Brimble/Brimble "
+                 "when that is set)")
       ->type_name("DIR");
   auto* langOpt =
       app.add_option("--lang", lang,

@@ -95,8 +95,7 @@ int RunScript(const cli::Options& o, std::ostream& out, std::ostream& err) {
   App::Shutdown();
   if (o.dumpSettings) DumpSettings(out);
   if (o.dumpReminders) DumpReminders(out);
-  if (!r.Passed())
-    err << o.script << ": " << r.failures << " of " << r.expectations << " checks failed\n";
+  if (!r.Passed()) err << o.script << ": " << r.Summary() << "\n";
   return Failed(r.Passed() ? cli::kExitOk : cli::kExitFailed, err);
 }
 

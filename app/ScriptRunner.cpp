@@ -92,16 +92,40 @@ void Runner::MovePointer(int finger, Vec2 from, Vec2 to, int frames) {
   }
 }
 
+std::string Result::Summary() const {
+  auto count = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  std::string s = failures ? std::to_string(failures) + " of " +
+                                 count(expectations, "check failed", "checks failed")
+                  : expectations ? "all " + count(expectations, "check held", "checks held")
+                                 : std::string("no checks");
+  if (errors) s += "; " + count(errors, "command could not run", "commands could not run");
+  return s;
+}
+
+// A failed expect command is a failed check; any other command that fails is an error, so that
+// the summary never counts more failed checks than it ran.
 void Runner::Fail(const Command& c, const std::string& what) {
-  ++result_.failures;
+  const bool check = c.op == Op::ExpectSetting || c.op == Op::ExpectVisible ||
+                     c.op == Op::ExpectHidden || c.op == Op::ExpectText || c.op == Op::ExpectLog;
+  if (check) {
+    ++result_.expectations;
+    ++result_.failures;
+  } else {
+    ++result_.errors;
+  }
   report_ << c.Where() << ": " << what << "\n";
 }
 
 bool Runner::Expect(const Command& c, bool ok, const std::string& expected,
                     const std::string& found) {
+  if (!ok) {
+    Fail(c, "expected " + expected + ", found " + found);
+    return false;
+  }
   ++result_.expectations;
-  if (!ok) Fail(c, "expected " + expected + ", found " + found);
-  return ok;
+  return true;
 }
 
 bool Runner::Resolve(const Command& c, const Target& t, Vec2& out) {

@@ -25,10 +25,13 @@ class Host {
 };
 
 struct Result {
-  int expectations = 0;  // expectations checked
-  int failures = 0;      // failed expectations and run-time errors (a target not found)
+  int expectations = 0;  // expect commands run (one whose target is missing counts, as failed)
+  int failures = 0;      // expect commands that did not hold
+  int errors = 0;        // other commands that could not run (a tap on a missing target)
   bool quit = false;     // the script or the game ended the program
-  bool Passed() const { return failures == 0; }
+  bool Passed() const { return failures == 0 && errors == 0; }
+  // "2 of 5 checks failed; 1 command could not run", or "all 5 checks held".
+  std::string Summary() const;
 };
 
 class Runner {

@@ -99,6 +99,9 @@ TEST_F(CliTest, HelpAndVersionExitWith0) {
   for (const char* opt : {"--headless", "--data-dir", "--lang", "--screen", "--clock", "--ads",
                           "--script", "--dump-settings", "--tour", "--bench", "--frames"})
     EXPECT_NE(o.out.find(opt), std::string::npos) << opt;
+  // The default data folder is named, as SDL finds it.
+  EXPECT_NE(o.out.find("~/.local/share/Brimble/Brimble"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("$XDG_DATA_HOME/Brimble/Brimble"), std::string::npos) << o.out;
   o = Run("--version");
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.out.rfind("brimble ", 0), 0u) << o.out;
@@ -128,6 +131,9 @@ TEST_F(CliTest, ScriptOutcomesGiveExitCodes) {
   o = Run(Headless("c") + "--script '" + missing.string() + "'");
   EXPECT_EQ(o.code, 1);
   EXPECT_NE(o.err.find(missing.string() + ":1: target 'NoSuchButton' not found"), std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find(missing.string() + ": no checks; 1 command could not run\n"),
+            std::string::npos)
       << o.err;
 
   // Malformed: refused before the game starts, so no data folder is even made.

@@ -235,7 +235,8 @@ TEST_F(ScriptRunnerTest, ScreenshotsAreSavedAsPngOrReported) {
 
   script::Result r;
   const std::string report = Run("screenshot /proc/no/such/place.png", &r);
-  EXPECT_EQ(r.failures, 1);
+  EXPECT_EQ(r.errors, 1);
+  EXPECT_EQ(r.failures, 0);
   EXPECT_EQ(report.rfind("case.txt:1: screenshot '/proc/no/such/place.png' not saved", 0), 0u)
       << report;
 }
@@ -294,14 +295,39 @@ TEST_F(ScriptRunnerTest, MissingTargetsAreErrorsWithFileAndLineAndTheScriptGoesO
             "case.txt:5: 'Pad' shows no text label\n"
             "case.txt:6: target 'Device' has no drawn rectangle to point at\n"
             "case.txt:7: target 'Far' is off the screen (its centre is at @1740,960)\n");
-  EXPECT_EQ(r.failures, 7);
+  // The two expect lines are checks that failed; the five other lines could not run.
+  EXPECT_EQ(r.expectations, 2);
+  EXPECT_EQ(r.failures, 2);
+  EXPECT_EQ(r.errors, 5);
   EXPECT_FALSE(r.Passed());
+  EXPECT_EQ(r.Summary(), "2 of 2 checks failed; 5 commands could not run");
   EXPECT_EQ(EventProbe::seen["Pad"], "down up click") << "the line after the errors still ran";
 }
 
 TEST_F(ScriptRunnerTest, PathsNarrowTheTargetByItsParents) {
   EXPECT_EQ(Run("expect text Box/Label == Hello 7\nexpect visible Canvas/Pad"), "");
   EXPECT_NE(Run("expect visible Other/Label"), "");
+}
+
+TEST(ScriptSummary, CountsOnlyTheChecksItRanAndNamesTheCommandsThatCouldNotRun) {
+  struct Case {
+    int expectations, failures, errors;
+    bool passed;
+    const char* summary;
+  } cases[] = {
+      {0, 0, 6, false, "no checks; 6 commands could not run"},  // a script whose target is gone
+      {1, 0, 1, false, "all 1 check held; 1 command could not run"},
+      {3, 1, 0, false, "1 of 3 checks failed"},
+      {4, 0, 0, true, "all 4 checks held"},
+  };
+  for (const Case& c : cases) {
+    script::Result r;
+    r.expectations = c.expectations;
+    r.failures = c.failures;
+    r.errors = c.errors;
+    EXPECT_EQ(r.Passed(), c.passed) << c.summary;
+    EXPECT_EQ(r.Summary(), c.summary);
+  }
 }
 
 }  // namespace
