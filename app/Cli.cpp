@@ -107,6 +107,8 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
       app.add_option("--script", out.script,
                      "Run an input script, then exit (0 passed, 1 failed, 2 malformed)")
           ->type_name("FILE");
+  app.add_flag("--debug", out.debug,
+               "Start with the debug overlay and test panel shown (F2 shows or hides them)");
   app.add_flag("--dump-settings", out.dumpSettings,
                "At exit, print the settings store as one JSON object");
   app.add_flag("--dump-reminders", out.dumpReminders,

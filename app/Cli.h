@@ -18,6 +18,7 @@ struct Options {
   std::optional<bool> adsFill;    // --ads: videos and interstitials available or not
   std::string script;             // input script to run, then exit with its result
   bool dumpSettings = false;      // print the settings store as JSON at exit
+  bool debug = false;             // the debug overlay and test panel on from the start
   bool dumpReminders = false;     // print the pending reminders, one JSON object a line, at exit
   std::string deliverReminder;    // run by a reminder's timer: show it, then exit
   std::string fromReminder;       // the player opened the game from this reminder

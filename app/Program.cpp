@@ -22,6 +22,7 @@ AppOptions ToAppOptions(const cli::Options& o) {
   if (!o.dataDir.empty()) a.dataFolder = o.dataDir;
   a.language = o.language;
   a.startClock = o.clock;
+  a.debug = o.debug;
   return a;
 }
 

@@ -71,6 +71,11 @@ struct AppState {
   int windowedW = 0, windowedH = 0;  // window points before full screen, restored after it
   bool coverFullscreen = false;      // full screen made by covering the display (no manager)
   bool help = false;
+  bool debug = false;             // the debug overlay (F2)
+  float workMs = 0, frameMs = 0;  // the last frame's own work and whole length
+  int fpsFrames = 0;              // frames counted in the current second
+  double fpsSince = 0;            // unscaled time the current second began
+  float fps = 0;                  // frames in the last whole second
   bool vsync = true;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -103,6 +108,10 @@ std::vector<Listener<App::FocusFn>>& FocusListeners() {
 }
 std::vector<Listener<App::QuitFn>>& QuitListeners() {
   static std::vector<Listener<App::QuitFn>> l;
+  return l;
+}
+std::vector<Listener<App::DebugFn>>& DebugListeners() {
+  static std::vector<Listener<App::DebugFn>> l;
   return l;
 }
 int& NextListenerId() {
@@ -207,7 +216,7 @@ struct HelpRow {
 };
 struct HelpText {
   const char* title;
-  HelpRow rows[9];
+  HelpRow rows[10];
   const char* hint;
 };
 const HelpText kHelpEnglish = {"Desktop keys",
@@ -217,6 +226,7 @@ const HelpText kHelpEnglish = {"Desktop keys",
                                 {"S", "hold to shake the phone"},
                                 {"P", "hold to save screenshots"},
                                 {"F11", "full screen"},
+                                {"F2", "frame counter and test panel"},
                                 {"F3", "outline the physics volumes"},
                                 {"H, F1", "show or hide this list"},
                                 {"Esc", "close this list (a tap does too)"}},
@@ -228,6 +238,7 @@ const HelpText kHelpChinese = {"电脑按键",
                                 {"S", "按住：摇晃手机"},
                                 {"P", "按住：保存截图"},
                                 {"F11", "全屏"},
+                                {"F2", "帧率和测试面板"},
                                 {"F3", "显示物理碰撞框"},
                                 {"H、F1", "显示或隐藏本列表"},
                                 {"Esc", "关闭本列表（点一下也可以）"}},
@@ -621,6 +632,7 @@ void HandleDesktopKeys(float realSeconds) {
   if (Input::GetKeyDown(Key::F3)) Physics::SetShowVolumes(!Physics::ShowVolumes());
   if (Input::GetKeyDown(Key::H) || Input::GetKeyDown(Key::F1)) App::SetHelpVisible(!a.help);
   if (a.help && Input::PressSwallowed()) App::SetHelpVisible(false);  // a tap puts it away
+  if (Input::GetKeyDown(Key::F2)) App::SetDebugVisible(!a.debug);
   if (Input::GetKeyDown(Key::Escape)) {
     if (a.help)
       App::SetHelpVisible(false);
@@ -842,6 +854,7 @@ bool App::Init(const AppOptions& options, std::string& error) {
   });
   Device::SetCaptureHandler(Capture);
   a.running = true;
+  a.debug = options.debug;
   a.startHintUntil = kStartHintSeconds;
   a.lastCounter = SDL_GetPerformanceCounter();
 
@@ -887,12 +900,22 @@ bool App::Step() {
 
   // Events, input and drawing are systems of the frame itself (Engine.cpp). A fault the game
   // cannot run past ends the loop here, in order, whatever the build.
+  const Uint64 workStart = SDL_GetPerformanceCounter();
   try {
     Scene::Get().Frame(dt);
   } catch (const StopError& e) {
     Fail(e.what());
   }
   ++a.frames;
+  a.workMs = static_cast<float>(SDL_GetPerformanceCounter() - workStart) * 1000.f /
+             static_cast<float>(SDL_GetPerformanceFrequency());
+  a.frameMs = dt * 1000.f;
+  ++a.fpsFrames;
+  if (Time::unscaledTime - a.fpsSince >= 1.0) {
+    a.fps = static_cast<float>(a.fpsFrames / (Time::unscaledTime - a.fpsSince));
+    a.fpsFrames = 0;
+    a.fpsSince = Time::unscaledTime;
+  }
 
   if (!a.headless) {
     // Keep to the target rate even where the display is faster or vsync is off.
@@ -967,6 +990,7 @@ void App::Shutdown() {
   // Listeners belong to this run: a later Init starts with none.
   FocusListeners().clear();
   QuitListeners().clear();
+  DebugListeners().clear();
 }
 
 void App::ToggleFullscreen() {
@@ -1002,6 +1026,27 @@ void App::SetHelpVisible(bool on) {
   A().help = on;
   // The sheet covers the game: a tap on it must not reach the level below.
   Input::SetPointerBlocked(on);
+}
+
+void App::SetDebugVisible(bool on) {
+  auto& a = A();
+  if (a.debug == on) return;
+  a.debug = on;
+  Log::Line(std::string("App: debug overlay ") + (on ? "on" : "off"));
+  CallAll(DebugListeners(), on);
+}
+bool App::DebugVisible() {
+  return A().debug;
+}
+int App::AddDebugListener(DebugFn fn, Component* owner) {
+  const int id = NextListenerId()++;
+  if (fn) fn(A().debug);
+  DebugListeners().push_back({id, std::move(fn), Ref<Component>(owner), owner != nullptr});
+  return id;
+}
+App::FrameTimes App::LastFrame() {
+  const auto& a = A();
+  return {a.workMs, a.frameMs, a.fps};
 }
 
 void App::SetScreenSize(int width, int height) {

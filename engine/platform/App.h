@@ -26,6 +26,7 @@ struct AppOptions {
   std::optional<int> language;         // platform language code; none: from the environment
   std::optional<DateTime> startClock;  // the device's local time at start; none: the machine's
   bool vsync = true;                   // windowed: wait for the display between frames
+  bool debug = false;                  // the debug overlay on from the start (F2 toggles it)
 };
 
 class App {
@@ -69,6 +70,21 @@ class App {
   static bool Fullscreen();
   static void SetHelpVisible(bool on);
   static bool HelpVisible();
+
+  // The debug overlay (F2, or AppOptions::debug): the game shows its tester's panel while it is
+  // on. A listener is told the state at once, then on every change.
+  using DebugFn = std::function<void(bool)>;
+  static void SetDebugVisible(bool on);
+  static bool DebugVisible();
+  static int AddDebugListener(DebugFn fn, Component* owner = nullptr);
+  // The last frame: our own work (the frame's systems, drawing included) and the whole frame
+  // (work plus waiting for the next one), in milliseconds; frames per second over the last second.
+  struct FrameTimes {
+    float workMs = 0;
+    float frameMs = 0;
+    float fps = 0;
+  };
+  static FrameTimes LastFrame();
   // Resizes the screen (headless, or the window as a player would); layout follows.
   static void SetScreenSize(int width, int height);
 
