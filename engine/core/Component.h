@@ -41,6 +41,9 @@ class Component : public Entity {
   virtual void LateUpdate() {}   // every frame, after routines and tweens
   virtual void FixedUpdate() {}  // every 0.02 s physics step
   virtual void OnDestroy() {}    // once, when destroyed (only if it had its creation step)
+  // At once, whenever the object is put under another parent (also in a detached tree), after
+  // the move: for components laid out against their parent.
+  virtual void OnParentChanged() {}
 
   // Routines (see Routine.h). Starting one runs it up to its first wait at once. Starting on an
   // inactive object does nothing, as a deactivated object runs nothing.

@@ -103,6 +103,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     roots_.push_back(std::move(tree));
   }
   t->SetScene(parent ? parent->scene_ : this);
+  t->NotifyParentChanged();
   if (!t->scene_) {  // adopted into a detached template: no lifecycle
     t->RefreshActive(parent->activeInTree_);
     return t;

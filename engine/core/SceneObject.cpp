@@ -170,6 +170,7 @@ SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   SceneObject* c = child.get();
   c->parent_ = this;
   children_.push_back(std::move(child));
+  c->NotifyParentChanged();
   c->RefreshActive(activeInTree_);
   return c;
 }
@@ -222,12 +223,18 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     SetWorldPosition(world);
     SetWorldRotationZ(worldRot);
   }
+  NotifyParentChanged();
   if (scene) {
     scene->OnStructureChanged();
     scene->OnActiveChanged(this);
   } else {
     RefreshActive(parent_ ? parent_->activeInTree_ : true);
   }
+}
+
+void SceneObject::NotifyParentChanged() {
+  // By index: a component is not expected to add or remove components here, but may.
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnParentChanged();
 }
 
 //-----------------------------------------------------------------------------

@@ -184,6 +184,7 @@ class SceneObject final : public Entity {
 
  private:
   friend class Scene;
+  void NotifyParentChanged();  // Component::OnParentChanged on each component
   friend class Component;
   void SetScene(Scene* scene);
   std::unique_ptr<SceneObject> DetachChild(SceneObject* child);  // out of children_, nothing else

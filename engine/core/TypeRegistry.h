@@ -163,6 +163,9 @@ struct AncestorChain {
 };
 }  // namespace detail
 
+// Whether copying a tree copies a property (an alias of other fields is copied through those).
+enum class PropertyCopy { Yes, No };
+
 template <class T>
 class TypeBuilder {
  public:
@@ -195,6 +198,51 @@ class TypeBuilder {
     };
     f.format = [member](const Component* c) {
       return FieldTraits<V>::Format(static_cast<const T*>(c)->*member);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A property: a value read and written through the class's getter and setter under a field
+  // name, for state the class keeps current itself (an anchored position over the transform).
+  // Loading, copying and printing go through the two; a property holds no references.
+  template <class G, class S, class V, class W>
+  TypeBuilder& Property(const char* name, V (G::*get)() const, void (S::*set)(W),
+                        PropertyCopy copied = PropertyCopy::Yes) {
+    static_assert(std::is_base_of_v<G, T> && std::is_base_of_v<S, T>);
+    using D = std::decay_t<V>;
+    static_assert(std::is_same_v<D, std::decay_t<W>>, "a property's getter and setter agree");
+    static_assert(
+        !requires { FieldTraits<D>::RefType(); }, "a property holds no references");
+    FieldInfo f;
+    f.name = name;
+    f.kind = FieldTraits<D>::Kind();
+    if constexpr (requires { FieldTraits<D>::Choices(); }) f.choices = FieldTraits<D>::Choices();
+    auto parse = [get, set, field = std::string(name)](Component* c, LoadContext& ctx,
+                                                       const auto& read) {
+      detail::FieldScope scope(ctx, c, field, nullptr);
+      T* t = static_cast<T*>(c);
+      D v = (t->*get)();
+      if (!read(v)) return false;
+      (t->*set)(v);
+      return true;
+    };
+    f.parseText = [parse](Component* c, std::string_view text, LoadContext& ctx) {
+      return parse(c, ctx, [&](D& v) { return FieldTraits<D>::ParseText(text, v, ctx); });
+    };
+    f.parseNode = [parse](Component* c, const pugi::xml_node& node, LoadContext& ctx) {
+      return parse(c, ctx, [&](D& v) { return FieldTraits<D>::ParseNode(node, v, ctx); });
+    };
+    if (copied == PropertyCopy::Yes)
+      f.copy = [get, set](const Component* src, Component* dst, const CopyContext& ctx) {
+        D v = (static_cast<T*>(dst)->*get)();
+        FieldTraits<D>::Copy((static_cast<const T*>(src)->*get)(), v, ctx);
+        (static_cast<T*>(dst)->*set)(v);
+      };
+    else
+      f.copy = [](const Component*, Component*, const CopyContext&) {};
+    f.format = [get](const Component* c) {
+      return FieldTraits<D>::Format((static_cast<const T*>(c)->*get)());
     };
     info_.fields.push_back(std::move(f));
     return *this;

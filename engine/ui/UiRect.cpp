@@ -7,35 +7,17 @@
 
 namespace brimble {
 
-template <>
-struct FieldTraits<AnchorBoth> {
-  static std::string Kind() { return "Vec2"; }
-  static bool ParseText(std::string_view s, AnchorBoth& out, LoadContext& ctx) {
-    Vec2 v;
-    if (!ParseVec2(s, v)) return ctx.Fail("bad vector \"" + std::string(s) + "\"");
-    *out.min = v;
-    *out.max = v;
-    return true;
-  }
-  static bool ParseNode(const pugi::xml_node& node, AnchorBoth& out, LoadContext& ctx) {
-    std::string_view text;
-    return NodeValue(node, text, ctx) && ParseText(text, out, ctx);
-  }
-  // anchorMin and anchorMax copy themselves; the pointers must keep pointing at their own rect.
-  static void Copy(const AnchorBoth&, AnchorBoth&, const CopyContext&) {}
-  static std::string Format(const AnchorBoth& v) {
-    return *v.min == *v.max ? FieldTraits<Vec2>::Format(*v.min) : std::string();
-  }
-};
-
 namespace {
+// The shape first and the position last, so a copy lays its position against its final shape
+// (the setters keep anchored positions either way).
 const TypeRegistration<UiRect> reg("UiRect", [](auto& t) {
-  t.Field("pos", &UiRect::pos)
-      .Field("size", &UiRect::size)
-      .Field("anchorMin", &UiRect::anchorMin)
-      .Field("anchorMax", &UiRect::anchorMax)
-      .Field("anchor", &UiRect::anchor)
-      .Field("pivot", &UiRect::pivot);
+  t.Property("anchorMin", &UiRect::AnchorMin, &UiRect::SetAnchorMin)
+      .Property("anchorMax", &UiRect::AnchorMax, &UiRect::SetAnchorMax)
+      .Property("pivot", &UiRect::Pivot, &UiRect::SetPivot)
+      .Property("size", &UiRect::SizeDelta, &UiRect::SetSizeDelta)
+      .Property("pos", &UiRect::AnchoredPosition, &UiRect::SetAnchoredPosition)
+      // rect="anchor=0.5,1" sets both anchors; copies take the two anchors instead.
+      .Property("anchor", &UiRect::AnchorMin, &UiRect::SetBothAnchors, PropertyCopy::No);
 });
 
 Vec2 Mul(Vec2 a, Vec2 b) {
@@ -75,65 +57,69 @@ Vec2 UiRect::AnchorReference() const {
   return pr.Min() + Mul(LerpV(anchorMin, anchorMax, pivot), psize);
 }
 
-void UiRect::Sync() const {
+void UiRect::Place() const {
   SceneObject* o = Object();
   if (!o) return;
-  auto& self = const_cast<UiRect&>(*this);  // the sync only ever runs on a live, mutable rect
   const Vec2 ref = AnchorReference();
   const Vec3 lp = o->LocalPosition();
-  auto fromTransform = [&] { self.pos = lp.xy() * kUnitsPerWorld - ref; };
-  auto toTransform = [&] {
-    Vec2 p = (ref + pos) / kUnitsPerWorld;
-    if (p.x != lp.x || p.y != lp.y) o->SetLocalPosition({p.x, p.y, lp.z});
-  };
-  if (!synced_) {
-    // A fresh rect: its anchored position wins, unless it was left at zero while the object was
-    // placed by its transform (an "pos" attribute on the object, or code before the first sync).
-    if (pos == Vec2{} && (lp.x != 0 || lp.y != 0))
-      fromTransform();
-    else
-      toTransform();
-  } else if (pos != syncedPos_) {
-    toTransform();  // the field was written directly
-  } else if (o->TransformVersion() != syncedVersion_) {
-    fromTransform();  // code moved or re-parented the object: where it is now is the truth
-  } else if (ref != syncedRef_) {
-    toTransform();  // the parent's size or the anchors changed: keep the anchored position
+  if (!placed_) {
+    // A fresh rect on an object its transform has not placed stands at anchored position zero,
+    // the anchors' point; an object already placed by its transform stays where it is.
+    const Vec2 p = ref / kUnitsPerWorld;
+    if (lp.x == 0 && lp.y == 0 && (p.x != 0 || p.y != 0)) o->SetLocalPosition({p.x, p.y, lp.z});
+  } else if (o->TransformVersion() == placedVersion_ && ref != placedRef_) {
+    // The reference moved under an unmoved object: keep its anchored position.
+    const Vec2 p = lp.xy() + (ref - placedRef_) / kUnitsPerWorld;
+    o->SetLocalPosition({p.x, p.y, lp.z});
   }
-  syncedPos_ = pos;
-  syncedRef_ = AnchorReference();
-  syncedVersion_ = o->TransformVersion();
-  synced_ = true;
+  // Otherwise code moved the transform: where it is is the truth.
+  placedRef_ = ref;
+  placedVersion_ = o->TransformVersion();
+  placed_ = true;
+}
+
+void UiRect::SyncTree() const {
+  Place();
+  if (SceneObject* o = Object())
+    for (const auto& child : o->Children())
+      if (const UiRect* r = child->GetComponent<UiRect>()) r->SyncTree();
 }
 
 Vec2 UiRect::AnchoredPosition() const {
-  Sync();
-  return pos;
+  Place();
+  const SceneObject* o = Object();
+  return o ? o->LocalPosition().xy() * kUnitsPerWorld - placedRef_ : Vec2{};
 }
 
 void UiRect::SetAnchoredPosition(Vec2 p) {
-  Sync();
-  pos = p;
-  Sync();
+  SceneObject* o = Object();
+  if (!o) return;
+  Place();
+  const Vec3 lp = o->LocalPosition();
+  const Vec2 local = (placedRef_ + p) / kUnitsPerWorld;
+  if (local.x != lp.x || local.y != lp.y) o->SetLocalPosition({local.x, local.y, lp.z});
+  placedVersion_ = o->TransformVersion();
 }
 
+// Each shape change lays the subtree against its old references first (taking in what code did
+// to the transforms), then against the new ones, keeping the anchored positions.
 void UiRect::SetSizeDelta(Vec2 s) {
-  Sync();
+  SyncTree();
   size = s;
-  Sync();
+  SyncTree();
 }
 
 void UiRect::SetAnchors(Vec2 min, Vec2 max) {
-  Sync();
+  SyncTree();
   anchorMin = min;
   anchorMax = max;
-  Sync();
+  SyncTree();
 }
 
 void UiRect::SetPivot(Vec2 p) {
-  Sync();
+  SyncTree();
   pivot = p;
-  Sync();
+  SyncTree();
 }
 
 Vec3 UiRect::LocalScale() const {
@@ -151,23 +137,19 @@ void UiRect::SetLocalRotation(float degrees) {
 }
 
 Vec3 UiRect::WorldPosition() const {
-  Sync();
   return Object()->WorldPosition();
 }
 
 void UiRect::SetWorldPosition(Vec3 p) {
-  Sync();
   Object()->SetWorldPosition(p);
-  Sync();
 }
 
 Vec3 UiRect::LocalUiToWorld(Vec2 p) const {
-  Sync();
   return Object()->TransformPoint(Vec3(p / kUnitsPerWorld));
 }
 
 void UiRect::Awake() {
-  Sync();
+  Place();
 }
 
 }  // namespace brimble

@@ -1,8 +1,20 @@
-// UiRect: the rectangle of a UI element in UI units (1 world unit = 100 UI units), with anchors,
-// pivot, anchored position and size delta. Local scale and rotation are the object's transform.
-// The transform's local position is kept in sync both ways: setting the anchored position moves
-// the object, and code that moves the object (drags set world positions, tweens move positions)
-// shows up in AnchoredPosition().
+// UiRect: the rectangle of a UI element, with anchors, pivot and size delta, laid out in its
+// parent's rectangle. Local scale and rotation are the object's transform.
+//
+// Units: UI units are the 1080 x 1920 reference canvas's; 1 world unit = 100 UI units.
+//   world position (SceneObject::WorldPosition, UiRect::WorldPosition)  world units
+//   local position (SceneObject::LocalPosition)                          world units, from the
+//   parent anchored position (AnchoredPosition, the scene files' "pos")         UI units, from the
+//   anchors size delta, Size(), Rect(), anchors' parent rectangle                 UI units
+// For a UI object, local position * 100 = AnchorReference() + anchored position: the anchored
+// position is the pivot's offset from the point the anchors pick in the parent's rectangle, and
+// the local position is the same point measured from the parent's pivot.
+//
+// There is one stored placement, the transform's local position. The anchored position is a
+// property over it, so world, local and anchored positions agree whenever they are read, in a
+// creation step too. When the anchor reference moves (the parent's size, the anchors or pivot,
+// a new parent) the anchored position is kept and the object moves with it; when code moves
+// the transform (drags, tweens, physics), that is where the object is.
 #pragma once
 #include <cstdint>
 
@@ -10,12 +22,6 @@
 #include "engine/core/Math.h"
 
 namespace brimble {
-
-// Writes one value into both anchors; exists so scene files can say rect="anchor=0.5,1".
-struct AnchorBoth {
-  Vec2* min = nullptr;
-  Vec2* max = nullptr;
-};
 
 // An axis-aligned rectangle: lower-left corner and size.
 struct UiRectArea {
@@ -35,19 +41,24 @@ class UiRect : public Extends<UiRect, Component> {
 
   UiRect() = default;
 
-  // Editor fields (UI units; anchors and pivot as fractions of the parent / own rectangle).
-  Vec2 pos;   // anchored position: pivot relative to the anchor reference point
+  // The rectangle's shape (UI units; anchors and pivot as fractions of the parent / own
+  // rectangle). Read freely; write through the setters, which keep the anchored positions.
   Vec2 size;  // size delta: size minus the anchors' span of the parent
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
-  AnchorBoth anchor{&anchorMin, &anchorMax};  // sets both anchors
   Vec2 pivot{0.5f, 0.5f};
 
-  Vec2 AnchoredPosition() const;     // UI units; reflects moves made through the transform
+  Vec2 AnchoredPosition() const;     // UI units
   void SetAnchoredPosition(Vec2 p);  // UI units; moves the transform at once
   Vec2 SizeDelta() const { return size; }
-  void SetSizeDelta(Vec2 s);
+  void SetSizeDelta(Vec2 s);  // children keep their anchored positions
   void SetAnchors(Vec2 min, Vec2 max);
+  Vec2 AnchorMin() const { return anchorMin; }
+  Vec2 AnchorMax() const { return anchorMax; }
+  void SetAnchorMin(Vec2 v) { SetAnchors(v, anchorMax); }
+  void SetAnchorMax(Vec2 v) { SetAnchors(anchorMin, v); }
+  void SetBothAnchors(Vec2 v) { SetAnchors(v, v); }
+  Vec2 Pivot() const { return pivot; }
   void SetPivot(Vec2 p);    // keeps the anchored position (the rect moves)
   Vec2 Size() const;        // actual width and height in UI units
   UiRectArea Rect() const;  // in own local UI units: pivot at (0, 0)
@@ -67,17 +78,20 @@ class UiRect : public Extends<UiRect, Component> {
   // World position of a point given in own local UI units (pivot at 0, 0).
   Vec3 LocalUiToWorld(Vec2 p) const;
 
-  // Brings anchored position and transform into agreement (done lazily by every accessor and
-  // by the layout pass before input and drawing).
-  void Sync() const;
+  // Lays the object against its current anchor reference: an anchored position whose reference
+  // moved is kept. The setters and a change of parent do it at once for the whole subtree; the
+  // layout pass calls it on every rect, for references moved by code that writes no setter.
+  void Sync() const { Place(); }
 
   void Awake() override;
+  void OnParentChanged() override { SyncTree(); }
 
  private:
-  mutable Vec2 syncedPos_;
-  mutable Vec2 syncedRef_;
-  mutable uint32_t syncedVersion_ = 0;
-  mutable bool synced_ = false;
+  void Place() const;
+  void SyncTree() const;    // this rect and the UI objects below, whose references it sets
+  mutable Vec2 placedRef_;  // the anchor reference the local position was last laid against
+  mutable uint32_t placedVersion_ = 0;  // the transform's version at that moment
+  mutable bool placed_ = false;
 };
 
 }  // namespace brimble

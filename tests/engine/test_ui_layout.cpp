@@ -84,7 +84,7 @@ TEST(UiLayout, AnchoredPositionAndTransformFollowEachOther) {
   // As does moving the local position (a tween) and writing the field directly.
   co->SetLocalPosition({0, 0, 0});
   EXPECT_VEC2(c->AnchoredPosition(), 200, -100);
-  c->pos = {10, -10};
+  c->SetAnchoredPosition({10, -10});
   EXPECT_VEC2(c->WorldPosition().xy(), 1 - 1.9f, 0.9f);
 
   // Re-parenting with the world position kept: the anchored position is measured anew.
@@ -240,6 +240,39 @@ TEST(UiLayout, RectItemsInSceneFilesAreCheckedWithFileAndLine) {
   EXPECT_FALSE(
       SceneFile::Parse("<Scene><Object rect=\"anchor=1\"/></Scene>", "bad_anchor", roots, error));
   EXPECT_NE(error.find("anchor"), std::string::npos) << error;
+}
+
+// The object keeps one placement: whatever moves the anchor reference (a parent's new size, a new
+// parent, a copy laid under another parent), the world position read straight from the object
+// is already where the kept anchored position puts it, with no layout pass in between.
+TEST(UiLayout, WorldLocalAndAnchoredPositionsAreCurrentWheneverRead) {
+  LoadUi(
+      UiSceneXml("<Object name=\"P\" rect=\"size=400,200\">"
+                 "<Object name=\"C\" rect=\"pos=5,-5 size=50,60 anchor=0,1 pivot=0,1\"/></Object>"
+                 "<Object name=\"Q\" rect=\"pos=300,0 size=200,100\"/>"));
+  SceneObject* c = Obj("P/C");
+  UiRect* rect = c->GetComponent<UiRect>();
+  // Read before any frame or layout pass.
+  EXPECT_VEC2(c->WorldPosition().xy(), -1.95f, 0.95f);
+
+  RectOf("P")->SetSizeDelta({600, 200});
+  EXPECT_VEC2(c->WorldPosition().xy(), -2.95f, 0.95f);  // moved with its anchors at once
+  EXPECT_VEC2(rect->AnchoredPosition(), 5, -5);
+
+  // A copy laid under another parent keeps the anchored position the original has.
+  SceneObject* copy = Scene::Get().Instantiate(*c, Obj("Q"));
+  EXPECT_VEC2(copy->GetComponent<UiRect>()->AnchoredPosition(), 5, -5);
+  EXPECT_VEC2(copy->WorldPosition().xy(), 3 - 0.95f, 0.45f);
+
+  // So does the original moved under Q, without keeping its world position.
+  c->SetParent(Obj("Q"), false);
+  EXPECT_VEC2(c->WorldPosition().xy(), 3 - 0.95f, 0.45f);
+  EXPECT_VEC2(rect->AnchoredPosition(), 5, -5);
+
+  // Code that moves the transform is where the object is, in every unit.
+  c->SetLocalPosition({0, 0, 0});
+  EXPECT_VEC2(rect->AnchoredPosition(), 100, -50);
+  EXPECT_VEC2(rect->WorldPosition().xy(), 3, 0);
 }
 
 }  // namespace
