@@ -1,6 +1,6 @@
 // Event_ActiveFalse: switches its object off; everything on it stops, pending delays included.
 #pragma once
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

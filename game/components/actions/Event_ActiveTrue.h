@@ -1,7 +1,7 @@
 // Event_ActiveTrue: switches its object on (bound from elsewhere, as an inactive object runs
 // nothing of its own).
 #pragma once
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

@@ -1,7 +1,7 @@
 // Event_ChangeEuler: turns its object to (0, 0, euler) degrees, at once or by a tween that takes
 // each axis the shortest way.
 #pragma once
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

@@ -1,6 +1,6 @@
 // Event_ChangeImageFade: kept so that level objects carrying it still load; it does nothing.
 #pragma once
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

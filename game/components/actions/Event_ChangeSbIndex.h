@@ -1,7 +1,7 @@
 // Event_ChangeSbIndex: moves its object to a sibling position; among UI siblings a higher index
 // is drawn later, on top.
 #pragma once
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

@@ -2,7 +2,7 @@
 // its end.
 #pragma once
 #include "engine/core/EventList.h"
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

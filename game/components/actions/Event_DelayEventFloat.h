@@ -3,7 +3,7 @@
 // while the object is active.
 #pragma once
 #include "engine/core/EventList.h"
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include "engine/core/Handle.h"
 #include "game/components/actions/MissingPart.h"
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

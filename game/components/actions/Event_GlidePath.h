@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "game/components/actions/MissingPart.h"
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

@@ -2,7 +2,7 @@
 // frame ("5" in the first second ... "1" in the last, never "0"), then fires once per start.
 #pragma once
 #include "engine/core/EventList.h"
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

@@ -1,7 +1,7 @@
 // Event_CheckBoolDo: a flag and a branch on it.
 #pragma once
 #include "engine/core/EventList.h"
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/core/EventList.h"
 #include "engine/core/Handle.h"
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

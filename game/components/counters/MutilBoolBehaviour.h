@@ -1,6 +1,6 @@
 // MutilBoolBehaviour: one switch of a combination checked by MutilBoolCheckBehaivour.
 #pragma once
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 

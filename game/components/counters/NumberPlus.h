@@ -1,7 +1,7 @@
 // NumberPlus: counts calls; from the call that reaches the target on, every call fires.
 #pragma once
 #include "engine/core/EventList.h"
-#include "game/level/LevelBehaviour.h"  // ObjectBaseBehaviour needs LevelBehaviour complete
+#include "game/level/ObjectBaseBehaviour.h"
 
 namespace brimble {
 
