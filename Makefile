@@ -3,7 +3,7 @@ PRESET ?= debug
 JOBS ?= $(shell nproc)
 export SDL_AUDIODRIVER ?= $(if $(DISPLAY),,dummy)
 
-.PHONY: deps build play test asan bench tour package format tidy clean
+.PHONY: deps build play test asan bench tour package components format tidy clean
 
 deps:
 	@scripts/install-deps.sh
@@ -31,6 +31,11 @@ tour: deps
 package: deps
 	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS)
 	@cd build/release && cpack -G DEB
+
+# Rewrites docs/components.md from `brimble --components`.
+components: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target components_doc
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan

@@ -127,6 +127,12 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
           ->type_name("SCENE");
   auto* framesOpt =
       app.add_option("--frames", out.benchFrames, "Frames for --bench")->type_name("N");
+  auto* componentsOpt = app.add_flag(
+      "--components", out.components,
+      "Print every component type with its editor fields and bindable methods, then exit");
+  componentsOpt->excludes(scriptOpt);
+  componentsOpt->excludes(tourOpt);
+  componentsOpt->excludes(benchOpt);
   benchOpt->needs(framesOpt);
   framesOpt->needs(benchOpt);
   tourOpt->excludes(scriptOpt);

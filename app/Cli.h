@@ -25,6 +25,7 @@ struct Options {
   bool tour = false;              // play every level through its solution, headless
   std::string benchScene;         // --bench SCENE
   int benchFrames = 0;            // --frames N
+  bool components = false;        // print the component reference and exit
 };
 
 // Exit codes of the program.

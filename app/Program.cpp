@@ -4,6 +4,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/ComponentReference.h"
 #include "app/Tour.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/platform/App.h"
@@ -119,6 +120,10 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
   cli::Options o;
   const int code = cli::Parse(argc, argv, o, out, err);
   if (code >= 0) return code;
+  if (o.components) {
+    PrintComponentReference(out);
+    return cli::kExitOk;
+  }
   if (!o.benchScene.empty()) return RunBench(o.benchScene, o.benchFrames);
   if (!o.deliverReminder.empty()) {
     if (!o.dataDir.empty()) Device::SetDataFolder(o.dataDir);

@@ -89,6 +89,10 @@ struct AppState {
   // Fingers of real touch screens, by SDL's id, to our finger ids (lowest free first).
   std::map<SDL_FingerID, int> fingers;
   bool mouseLeftDown = false;  // the mouse holds finger 0
+  // The right button pins a second finger where it was pressed, so two-finger moves can be
+  // played with a mouse; -1 while none is pinned.
+  int pinnedFinger = -1;
+  Vec2 pinnedAt;
   // Help overlay: one texture of wrapped lines, rebuilt when the size or language changes.
   TTF_Font* font = nullptr;
   int fontSize = 0;
@@ -216,11 +220,14 @@ struct HelpRow {
 };
 struct HelpText {
   const char* title;
-  HelpRow rows[10];
+  HelpRow rows[11];
   const char* hint;
 };
 const HelpText kHelpEnglish = {"Desktop keys",
                                {{"Mouse", "tap and drag, as your finger would"},
+                                {"Right button",
+                                 "hold: a second finger stays where you pressed; then tap or "
+                                 "drag with the left button for two-finger moves"},
                                 {"Wheel", "over a picture: pinch (up spreads, down closes)"},
                                 {"Arrow keys", "hold to tilt the phone that way"},
                                 {"S", "hold to shake the phone"},
@@ -230,19 +237,21 @@ const HelpText kHelpEnglish = {"Desktop keys",
                                 {"F3", "outline the physics volumes"},
                                 {"H, F1", "show or hide this list"},
                                 {"Esc", "close this list (a tap does too)"}},
-                               "H: keys for tilt, shake and pinch"};
-const HelpText kHelpChinese = {"电脑按键",
-                               {{"鼠标", "点击和拖动，就像你的手指"},
-                                {"滚轮", "在图片上滚动：双指缩放（向上张开，向下捏合）"},
-                                {"方向键", "按住：向那一边倾斜手机"},
-                                {"S", "按住：摇晃手机"},
-                                {"P", "按住：保存截图"},
-                                {"F11", "全屏"},
-                                {"F2", "帧率和测试面板"},
-                                {"F3", "显示物理碰撞框"},
-                                {"H、F1", "显示或隐藏本列表"},
-                                {"Esc", "关闭本列表（点一下也可以）"}},
-                               "按 H 查看倾斜、摇晃和缩放的按键"};
+                               "H: keys for two fingers, tilt, shake and pinch"};
+const HelpText kHelpChinese = {
+    "电脑按键",
+    {{"鼠标", "点击和拖动，就像你的手指"},
+     {"右键", "按住：第二根手指留在按下的地方，再用左键点击或拖动，完成双指操作"},
+     {"滚轮", "在图片上滚动：双指缩放（向上张开，向下捏合）"},
+     {"方向键", "按住：向那一边倾斜手机"},
+     {"S", "按住：摇晃手机"},
+     {"P", "按住：保存截图"},
+     {"F11", "全屏"},
+     {"F2", "帧率和测试面板"},
+     {"F3", "显示物理碰撞框"},
+     {"H、F1", "显示或隐藏本列表"},
+     {"Esc", "关闭本列表（点一下也可以）"}},
+    "按 H 查看双指、倾斜、摇晃和缩放的按键"};
 
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 constexpr SDL_Color kAccent{255, 210, 90, 255};
@@ -511,6 +520,7 @@ int FreeFingerId() {
   std::vector<int> used;
   for (const auto& [sdl, id] : A().fingers) used.push_back(id);
   if (A().mouseLeftDown) used.push_back(0);  // as SDL said, events not yet in a frame included
+  if (A().pinnedFinger >= 0) used.push_back(A().pinnedFinger);
   for (int id = 0;; ++id)
     if (std::find(used.begin(), used.end(), id) == used.end()) return id;
 }
@@ -519,6 +529,27 @@ int FreeFingerId() {
 bool FingerHoldsZero() {
   const auto& f = A().fingers;
   return std::any_of(f.begin(), f.end(), [](const auto& e) { return e.second == 0; });
+}
+
+// The pinned finger never takes finger 0, which stays the left button's (the primary pointer),
+// and it is lifted where it was put down, wherever the mouse is by then.
+void PinSecondFinger(Vec2 p, bool down) {
+  auto& a = A();
+  if (down && a.pinnedFinger < 0) {
+    auto taken = [&](int id) {
+      for (const auto& [sdl, f] : a.fingers)
+        if (f == id) return true;
+      return false;
+    };
+    int id = 1;
+    while (taken(id)) ++id;
+    a.pinnedFinger = id;
+    a.pinnedAt = p;
+    Input::FeedPointer(id, p, true);
+  } else if (!down && a.pinnedFinger >= 0) {
+    Input::FeedPointer(a.pinnedFinger, a.pinnedAt, false);
+    a.pinnedFinger = -1;
+  }
 }
 
 void PumpEvents() {
@@ -547,9 +578,10 @@ void PumpEvents() {
           if (FingerHoldsZero() && down != a.mouseLeftDown) break;
           a.mouseLeftDown = down;
           Input::FeedPointer(0, p, down);
-        } else if (e.button.button == SDL_BUTTON_RIGHT)
+        } else if (e.button.button == SDL_BUTTON_RIGHT) {
           Input::FeedMouseButton(1, p, down);
-        else if (e.button.button == SDL_BUTTON_MIDDLE)
+          PinSecondFinger(p, down);
+        } else if (e.button.button == SDL_BUTTON_MIDDLE)
           Input::FeedMouseButton(2, p, down);
         break;
       }

@@ -126,6 +126,43 @@ TEST_F(AppEventsTest, RealFingersTakeTheLowestFreeIdsAndKeepTheMouseOffTheirs) {
   EXPECT_EQ(Input::TouchCount(), 1);
 }
 
+TEST_F(AppEventsTest, RightButtonPinsASecondFingerWhereItWasPressed) {
+  Mouse(SDL_MOUSEBUTTONDOWN, 400, 100, SDL_BUTTON_RIGHT);
+  ASSERT_TRUE(App::Step());
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 1);  // never finger 0: that stays the left button's
+  EXPECT_EQ(Input::GetTouch(0).position, (Vec2{400, 860}));
+
+  // The left button drives finger 0 as before; moving the mouse leaves the pinned one in place.
+  Mouse(SDL_MOUSEMOTION, 100, 500);
+  Mouse(SDL_MOUSEBUTTONDOWN, 100, 500);
+  ASSERT_TRUE(App::Step());
+  Mouse(SDL_MOUSEMOTION, 100, 300);
+  ASSERT_TRUE(App::Step());
+  ASSERT_EQ(Input::TouchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vec2{100, 660}));
+  EXPECT_EQ(Input::GetTouch(1).position, (Vec2{400, 860}));
+  EXPECT_EQ(Input::MousePosition(), (Vec2{100, 660}));
+
+  // A real finger meanwhile takes the next free id.
+  Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);
+  ASSERT_TRUE(App::Step());
+  ASSERT_EQ(Input::TouchCount(), 3);
+  EXPECT_EQ(Input::GetTouch(2).fingerId, 2);
+  Finger(SDL_FINGERUP, 9, 0.5f, 0.5f);
+
+  // Released where it was put down, wherever the mouse is by then.
+  Mouse(SDL_MOUSEBUTTONUP, 300, 300, SDL_BUTTON_RIGHT);
+  ASSERT_TRUE(App::Step());
+  ASSERT_EQ(Input::TouchCount(), 3);
+  EXPECT_EQ(Input::GetTouch(1).phase, Touch::Phase::Ended);
+  EXPECT_EQ(Input::GetTouch(1).position, (Vec2{400, 860}));
+  ASSERT_TRUE(App::Step());
+  ASSERT_EQ(Input::TouchCount(), 1);  // only the left button's finger is left
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+}
+
 TEST_F(AppEventsTest, KeysTextAndWheel) {
   const struct {
     SDL_Keycode sdl;
