@@ -34,10 +34,6 @@ void AccelerationBehaviour::Update() {
 
 namespace {
 const TypeRegistration<AccelerationBehaviour> reg("AccelerationBehaviour", [](auto& t) {
-  using C = AccelerationBehaviour::CompType;
-  if (!FindEnumTable(typeid(C)))
-    RegisterEnum<C>("AccelerationBehaviour.CompType",
-                    {{"Equals", C::Equals}, {"Greater", C::Greater}, {"Less", C::Less}});
   t.Field("activeX", &AccelerationBehaviour::activeX)
       .Field("activeY", &AccelerationBehaviour::activeY)
       .Field("activeZ", &AccelerationBehaviour::activeZ)

@@ -2,6 +2,7 @@
 // With more than one axis active, the last active axis in the order X, Y, Z decides.
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/EventList.h"
 
 namespace brimble {
@@ -28,6 +29,14 @@ class AccelerationBehaviour : public Extends<AccelerationBehaviour, Component> {
 
   void Update() override;
   static bool Compare(float reading, CompType type, float target);
+};
+
+template <>
+struct EnumNames<AccelerationBehaviour::CompType> {
+  using C = AccelerationBehaviour::CompType;
+  static constexpr const char* type = "AccelerationBehaviour.CompType";
+  static constexpr EnumName<C> names[] = {
+      {"Equals", C::Equals}, {"Greater", C::Greater}, {"Less", C::Less}};
 };
 
 }  // namespace brimble

@@ -15,7 +15,6 @@ void On2DTriggerBehaviour::InvokeClickEvent() {
 
 namespace {
 const TypeRegistration<On2DTriggerBehaviour> reg("On2DTriggerBehaviour", [](auto& t) {
-  RegisterTagEnum();
   t.Field("_tag", &On2DTriggerBehaviour::_tag)
       .Field("onTrigegrEvent", &On2DTriggerBehaviour::onTrigegrEvent)
       .Method("InvokeClickEvent", &On2DTriggerBehaviour::InvokeClickEvent);

@@ -15,7 +15,6 @@ void OnTriggerBehaviour::InvokeClickEvent() {
 
 namespace {
 const TypeRegistration<OnTriggerBehaviour> reg("OnTriggerBehaviour", [](auto& t) {
-  RegisterTagEnum();
   t.Field("_tag", &OnTriggerBehaviour::_tag)
       .Field("clickEvent", &OnTriggerBehaviour::clickEvent)
       .Method("InvokeClickEvent", &OnTriggerBehaviour::InvokeClickEvent);
