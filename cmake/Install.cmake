@@ -71,7 +71,7 @@ set(CPACK_PACKAGE_VENDOR "Brimble developers")
 set(CPACK_PACKAGE_CONTACT "Brimble developers <feedback@brimble.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "trick-puzzle game in Chinese and English")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Every level of Brimble is one screen whose answer hides in an unexpected move: tap,\n hold, drag one picture onto another, shake or tilt, pinch, or wait. Keys buy hints,\n a calendar gives keys every day, and the game calls you back with desktop reminders.")
+    "Every level of Brimble is one screen whose answer hides in an unexpected move: tap,\nhold, drag one picture onto another, shake or tilt, pinch, or wait. Keys buy hints,\na calendar gives keys every day, and the game calls you back with desktop reminders.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
