@@ -273,6 +273,37 @@ TEST_F(Screens, HidingTheVictoryPanelKillsTheBobHidesTheNativeAdAndTheFigure) {
   EXPECT_TRUE(Shown("[UI]/StartPanel"));
 }
 
+TEST_F(Screens, ShopAndBackFromTheVictoryPanelReplaysTheSwingInWithoutTheFigure) {
+  Start();
+  Tap("StartPanel/QStartBtn");
+  Tap("Level01/Game/Num3");
+  Seconds(2.6f);
+  auto* victory = UIManager::GetPanel<VictoryPanel>();
+  ASSERT_TRUE(victory && victory->ShowIng());
+  const std::string text = TextOf("VictoryPanel/VictoryText");
+  SceneObject* hand = victory->victoryhandImg->Object();
+  const Vec3 laidOut = victory->victoryInitPos;
+  EXPECT_NE(hand->WorldPosition(), laidOut) << "the hand has swung in";
+
+  Tap("VictoryPanel/SkinBtn");
+  EXPECT_TRUE(Shown("[UI]/ShopPanel"));
+  EXPECT_FALSE(victory->ShowIng());
+  EXPECT_FALSE(Shown("[UI]/VictoryMan"));
+  EXPECT_FALSE(Shown("VictoryPanel/SkinBtn/Red")) << "the marker goes once the shop is seen";
+  EXPECT_FALSE(DesktopAdNetwork::NativeShown());
+
+  Tap("ShopPanel/CloseBtn");
+  ASSERT_TRUE(victory->ShowIng());
+  EXPECT_FALSE(Shown("[UI]/VictoryMan")) << "the figure is not shown again";
+  EXPECT_TRUE(DesktopAdNetwork::NativeShown());
+  EXPECT_EQ(TextOf("VictoryPanel/VictoryText"), text);
+  // The swing starts over from the laid-out place, turned, and ends upright in the middle.
+  EXPECT_LT(hand->LocalEuler().z, -40.f);
+  Seconds(0.6f);
+  EXPECT_NEAR(hand->LocalEuler().z, 0.f, 0.5f);
+  EXPECT_TRUE(victory->tween.IsActive()) << "and bobs again";
+}
+
 TEST_F(Screens, NextOnTheLastLevelShowsTheSelectionWithTheFinishedNote) {
   SettingsStore::Get().SetInt("levelNumber", 1000);
   DesktopAdNetwork::SetFill(DesktopAdNetwork::Fill::Never);  // no reward level in between
