@@ -3,7 +3,7 @@ PRESET ?= debug
 JOBS ?= $(shell nproc)
 export SDL_AUDIODRIVER ?= $(if $(DISPLAY),,dummy)
 
-.PHONY: deps build play test asan bench tour package components format tidy clean
+.PHONY: deps build play test asan bench tour package components format tidy clean web
 
 deps:
 	@scripts/install-deps.sh
@@ -50,6 +50,15 @@ format:
 tidy:
 	@cmake --preset debug >/dev/null
 	@git ls-files 'engine/*.cpp' 'game/*.cpp' 'app/*.cpp' | xargs clang-tidy -p build/debug --quiet
+
+# The browser edition in build/web/ (docs/web.md). Its libraries are built once per machine into a
+# cache outside the tree (scripts/build-web-deps.sh).
+web:
+	@scripts/install-deps.sh --web
+	@prefix=$$(scripts/build-web-deps.sh | tail -n 1) && export NODE_PATH=/usr/share/nodejs && \
+	  emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_TESTS=OFF \
+	    -DBRIMBLE_BENCH=OFF -DBRIMBLE_WEB_PREFIX="$$prefix" -DBRIMBLE_WEB_OUT=$(CURDIR)/build/web >/dev/null && \
+	  cmake --build build/web-cmake -j $(JOBS) --target brimble
 
 clean:
 	rm -rf build

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/ScriptRunner.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/files/Log.h"
 #include "engine/files/SettingsStore.h"
@@ -21,11 +22,7 @@ namespace {
 // stay over a small picture, far enough apart to be two touches.
 constexpr float kPinchGap = 60.f;
 
-std::string FloatText(float v) {
-  char buf[32];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, p) : std::to_string(v);
-}
+std::string FloatText(float v) { return FloatToText(v); }
 
 std::string ValueText(const SettingsStore::Value& v) {
   if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Script.h"
+#include "engine/core/FloatText.h"
 #include "engine/input/Input.h"
 
 namespace brimble::script {
@@ -41,8 +42,7 @@ bool ParseFloat(std::string_view s, float& out) {
   if (s.empty()) return false;
   if (s.front() == '+') s.remove_prefix(1);
   float v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return false;
+  if (!FloatFromText(s, v) || !std::isfinite(v)) return false;
   out = v;
   return true;
 }

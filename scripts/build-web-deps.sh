@@ -31,7 +31,8 @@ apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir"
 
 version_of() { apt-cache "${apt_opts[@]}" showsrc "$1" | awk '/^Version:/ {print $2; exit}'; }
 
-key_text="$(sha256sum "$0" | cut -c1-16)"
+# Bump the recipe when a change below alters what gets built.
+key_text="recipe=2"
 for s in "${sources[@]}"; do key_text+=" $s=$(version_of "$s")"; done
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 cache="$root/$key"
@@ -110,7 +111,7 @@ step SDL2_image
 d=$(fetch libsdl2-image)
 cm "$d" "${sdl_flags[@]}" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_PNG=ON \
   -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF \
-  -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DZLIB_ROOT="$prefix" \
+  -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DZLIB_ROOT="$prefix" \
   -DPNG_LIBRARY="$prefix/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include"
 
 step libogg
@@ -125,7 +126,8 @@ step SDL2_mixer
 d=$(fetch libsdl2-mixer)
 cm "$d" "${sdl_flags[@]}" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_OPUS=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
-  -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_WAVE=ON \
+  -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
+  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_DEPS_SHARED=OFF \
   -DOgg_ROOT="$prefix" -DVorbis_ROOT="$prefix"
 
 step sqlite3
@@ -158,7 +160,6 @@ cm "$d" -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OF
 # Header-only libraries come from the machine's own packages.
 step headers
 cp -r /usr/include/nlohmann "$prefix/include/"
-cp /usr/include/CLI/*.hpp "$prefix/include/" 2>/dev/null || true
 [ -d /usr/include/CLI ] && cp -r /usr/include/CLI "$prefix/include/"
 
 touch "$cache/done"

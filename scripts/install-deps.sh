@@ -13,6 +13,10 @@ packages=(
   libglib2.0-dev libnotify-dev dbus-daemon
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
 )
+# The browser edition (make web) and its test in a headless browser.
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten node-acorn python3-fonttools librsvg2-bin chromium dpkg-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 #include "engine/core/FieldTraits.h"
 
+#include "engine/core/FloatText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -48,8 +50,10 @@ bool ParseFloat(std::string_view s, float& out) {
   s = Trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+  float v = 0;
+  if (!FloatFromText(s, v) || !std::isfinite(v)) return false;
+  out = v;
+  return true;
 }
 
 std::string FormatFloat(float f) {

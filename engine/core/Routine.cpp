@@ -4,17 +4,17 @@
 
 namespace brimble {
 
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+co::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
   wait = Wait::Game;
   until = Time::time + static_cast<double>(w.seconds);
   return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitSecondsUnscaled w) {
+co::suspend_always Routine::promise_type::await_transform(WaitSecondsUnscaled w) {
   wait = Wait::Unscaled;
   until = Time::unscaledTime + static_cast<double>(w.seconds);
   return {};
 }
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+co::suspend_always Routine::promise_type::await_transform(NextFrame) {
   wait = Wait::Frame;
   frame = Time::frameCount;
   return {};

@@ -2,9 +2,23 @@
 // then resumes in the routine pass of later frames. It dies with its component, and when its
 // object is deactivated or destroyed (a deactivated object runs nothing).
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <utility>
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace brimble::co {
+using co::coroutine_handle;
+using co::suspend_always;
+}  // namespace brimble::co
+#else
+// The browser toolchain's library (LLVM 14) still keeps coroutines in std::experimental; the
+// compiler finds the traits there too.
+#include <experimental/coroutine>
+namespace brimble::co {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace brimble::co
+#endif
 
 namespace brimble {
 
@@ -23,17 +37,17 @@ class Routine {
     double until = 0;     // game or unscaled time at which the wait ends
     long long frame = 0;  // frame in which it suspended, for NextFrame
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
-    std::suspend_always await_transform(WaitSeconds w);
-    std::suspend_always await_transform(WaitSecondsUnscaled w);
-    std::suspend_always await_transform(NextFrame);
+    co::suspend_always await_transform(WaitSeconds w);
+    co::suspend_always await_transform(WaitSecondsUnscaled w);
+    co::suspend_always await_transform(NextFrame);
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}

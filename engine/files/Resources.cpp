@@ -21,6 +21,9 @@ namespace {
 std::filesystem::path DefaultRoot() {
   const char* env = std::getenv("BRIMBLE_ASSETS");
   if (env && *env) return env;
+#ifdef __EMSCRIPTEN__
+  return "/assets";  // packed into the page's file system (cmake/WebPage.cmake)
+#endif
   std::error_code ec;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return BRIMBLE_DATA_FROM_BIN;  // relative to where the program was started

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/core/FloatText.h"
 #include "engine/files/Log.h"
 
 namespace brimble {
@@ -59,11 +60,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_vie
 // by going through the float's shortest decimal form, which reads back as the same float.
 double ForJson(float f) {
   if (!std::isfinite(f)) return f;
-  char buf[32];
-  const auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
-  double d = f;
-  std::from_chars(buf, end, d);
-  return d;
+  return std::strtod(FloatToText(f).c_str(), nullptr);
 }
 
 // Runs a statement that yields at most one interesting row and returns its first column as text.
@@ -179,9 +176,11 @@ bool SettingsStore::Open(const std::filesystem::path& dataDir) {
     Reset();
     return false;
   }
+#ifndef __EMSCRIPTEN__  // a browser page has one thread: SQLite keeps its own checkpoints there
   checkpointer_ = std::make_unique<Checkpointer>(file_);
   // Without the helper thread the main connection keeps SQLite's own checkpoints.
   if (checkpointer_->Running()) sqlite3_wal_autocheckpoint(db_, 0);
+#endif
   return true;
 }
 
@@ -376,6 +375,7 @@ void SettingsStore::WarnMemoryOnly() {
 void SettingsStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
   // Autocommit: each statement is its own transaction, committed when step returns.
   const int rc = sqlite3_step(stmt);
+  ++writes_;
   if (rc != SQLITE_DONE) {
     Log::Error(kModule, std::string("cannot ").append(what).append(" ").append(Quoted(key)) +
                             " in " + file_.string() + ": " + sqlite3_errmsg(db_));

@@ -53,6 +53,9 @@ class SettingsStore {
   void DeleteAll();
 
   std::vector<std::pair<std::string, Value>> All() const;  // every key and value, sorted by key
+  // Writes (and deletes) sent to the file since the store was made: a platform that must copy
+  // the file elsewhere to keep it (a browser's storage) copies it when this changes.
+  unsigned long long WriteCount() const { return writes_; }
   std::string DumpJson() const;  // All() as one JSON object on one line: numbers and strings
 
  private:
@@ -75,6 +78,7 @@ class SettingsStore {
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* eraseAll_ = nullptr;
   bool warnedMemoryOnly_ = false;
+  unsigned long long writes_ = 0;
 };
 
 }  // namespace brimble

@@ -76,6 +76,7 @@ struct AppState {
   int fpsFrames = 0;              // frames counted in the current second
   double fpsSince = 0;            // unscaled time the current second began
   float fps = 0;                  // frames in the last whole second
+  bool keyHelp = true;  // the key list and its start-up tip exist at all
   bool vsync = true;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -408,7 +409,9 @@ void DrawOverlays(SDL_Renderer* r) {
   SDL_GetRendererOutputSize(r, &w, &h);
   DrawVolumeOutlines(r, h);
   DrawTiltBadge(r, w, h);
-  const bool hint = !a.headless && !a.help && Time::unscaledTime < a.startHintUntil;
+  if (!a.keyHelp) a.help = false;
+  const bool hint =
+      a.keyHelp && !a.headless && !a.help && Time::unscaledTime < a.startHintUntil;
   if (!a.help && !hint) return;
   if (!PrepareOverlayText(w)) return;
   const int pad = a.fontSize;
@@ -792,6 +795,7 @@ bool App::Init(const AppOptions& options, std::string& error) {
   }
   a = AppState{};
   a.headless = options.headless;
+  a.keyHelp = options.keyHelp;
   a.vsync = options.vsync;
   Time::Reset();
   Input::Reset();
@@ -949,6 +953,8 @@ bool App::Step() {
     a.fpsSince = Time::unscaledTime;
   }
 
+#ifndef __EMSCRIPTEN__
+  // (In a browser the page's animation frames set the pace, and a frame must never sleep.)
   if (!a.headless) {
     // Keep to the target rate even where the display is faster or vsync is off.
     const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -961,6 +967,7 @@ bool App::Step() {
       if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
     }
   }
+#endif
   return !a.quit;
 }
 

@@ -27,6 +27,7 @@ struct AppOptions {
   std::optional<DateTime> startClock;  // the device's local time at start; none: the machine's
   bool vsync = true;                   // windowed: wait for the display between frames
   bool debug = false;                  // the debug overlay on from the start (F2 toggles it)
+  bool keyHelp = true;  // the desktop key list (H) and its start-up tip; a touch screen has none
 };
 
 class App {

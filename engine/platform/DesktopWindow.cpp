@@ -1,6 +1,15 @@
 // Asking X11 whether a window manager is running.
 #include "engine/platform/DesktopWindow.h"
 
+#ifdef __EMSCRIPTEN__
+namespace brimble {
+// A browser page is its own window: full screen is the page's, with nobody else to ask.
+bool HasWindowManager(SDL_Window*) {
+  return true;
+}
+}  // namespace brimble
+#else
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -28,3 +37,4 @@ bool HasWindowManager(SDL_Window* window) {
 }
 
 }  // namespace brimble
+#endif  // __EMSCRIPTEN__

@@ -1,7 +1,9 @@
 // The font lookup through fontconfig.
 #include "engine/ui/FontLookup.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +12,13 @@
 
 namespace brimble {
 
+#ifdef __EMSCRIPTEN__
+// The browser edition carries its face in the page's files, cut to the game's characters
+// (cmake/WebPage.cmake): there is nothing to look up.
+FontChoice FindFont(const std::vector<std::string>&) {
+  return {"LXGW WenKai", "/fonts/ui.ttf"};
+}
+#else
 namespace {
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -58,6 +67,7 @@ FontChoice FindFont(const std::vector<std::string>& patterns) {
   }
   return {};
 }
+#endif
 
 const FontChoice& UiFont() {
   static const FontChoice choice = [] {

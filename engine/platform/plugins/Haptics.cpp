@@ -2,6 +2,9 @@
 #include "engine/platform/plugins/Haptics.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <string>
 
@@ -69,6 +72,11 @@ void Haptics::Play(int kind) {
     return;
   }
   history.push_back(kind);
+#ifdef __EMSCRIPTEN__
+  // A phone's browser vibrates through the page (where it can); there are no controllers.
+  EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, kRumbles[kind].millis);
+  return;
+#endif
   SDL_GameController* c = OpenController();
   if (!c) return;
   const Rumble r = kRumbles[kind];

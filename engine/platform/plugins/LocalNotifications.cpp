@@ -5,7 +5,9 @@
 // process (started by a timer while the game may be running in the background) changes it too.
 #include "engine/platform/plugins/LocalNotifications.h"
 
+#ifndef __EMSCRIPTEN__  // a browser page keeps reminders but has no notification server
 #include <libnotify/notify.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -303,6 +305,7 @@ std::string LocalNotifications::TimerUnit(const std::string& id) {
 //-----------------------------------------------------------------------------
 // Delivery (its own process, started by the timer)
 //-----------------------------------------------------------------------------
+#ifndef __EMSCRIPTEN__
 namespace {
 
 struct Answer {
@@ -393,6 +396,13 @@ int LocalNotifications::Deliver(const std::string& id) {
   Log::Error("notifications", "cannot start " + program);
   return 1;
 }
+
+#else
+int LocalNotifications::Deliver(const std::string& id) {
+  Log::Line("notifications: a browser page does not deliver reminders (" + id + ")");
+  return 1;
+}
+#endif
 
 void LocalNotifications::Reset() {
   session::Disconnect();

@@ -2,6 +2,8 @@
 // the notification server.
 #include "engine/platform/plugins/SessionBus.h"
 
+#ifndef __EMSCRIPTEN__  // the browser edition's stand-in is SessionBusWeb.cpp
+
 #include <gio/gio.h>
 
 #include <cstdlib>
@@ -191,3 +193,5 @@ void CloseNotification(uint32_t notificationId) {
 }
 
 }  // namespace brimble::session
+
+#endif  // __EMSCRIPTEN__

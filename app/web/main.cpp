@@ -1,0 +1,109 @@
+// Entry point of the browser edition. The page (web/shell.html) mounts the persistent data folder
+// and sizes the canvas before this runs; the browser then drives the game one frame per
+// animation frame: App::Step never blocks or sleeps here.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/files/Log.h"
+#include "engine/files/SettingsStore.h"
+#include "engine/input/Input.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/EventSystem.h"
+
+namespace {
+
+unsigned long long syncedWrites = 0;
+double stepMsTotal = 0;  // our own work per frame, for the page's measurements
+int stepCount = 0;
+
+// The store's file lives in the browser's IndexedDB through emscripten's IDBFS: after a frame
+// that wrote, the folder is copied there in one transaction, so a reload or a closed tab loses at
+// most that frame and never finds half a store.
+void PersistIfChanged() {
+  const unsigned long long writes = brimble::SettingsStore::Get().WriteCount();
+  if (writes == syncedWrites) return;
+  syncedWrites = writes;
+  EM_ASM({ if (Module.brimblePersist) Module.brimblePersist(); });
+}
+
+void Frame() {
+  const double t0 = emscripten_get_now();
+  const bool going = brimble::App::Step();
+  stepMsTotal += emscripten_get_now() - t0;
+  ++stepCount;
+  if (brimble::App::FramesRun() == 1) EM_ASM({ Module.brimbleFirstFrame = performance.now(); });
+  if (!going) {
+    emscripten_cancel_main_loop();
+    brimble::App::Shutdown();
+    PersistIfChanged();
+    return;
+  }
+  PersistIfChanged();
+}
+
+}  // namespace
+
+// Device motion from the page (web/brimble.js), in g and the device's axes (x right, y up the
+// screen, z toward the player), as the desktop's tilt keys give it.
+extern "C" EMSCRIPTEN_KEEPALIVE void brimble_web_motion(float x, float y, float z) {
+  brimble::Input::SetDeviceTilt({x, y, z});
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void brimble_web_shake(float seconds) {
+  brimble::Input::Shake(seconds);
+}
+
+// Where an object of that name or path is drawn, as "x,y" in the page's CSS pixels (the centre
+// of its rectangle), or "" when no active object has that name: the page's tests touch it there.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brimble_web_where(const char* path) {
+  static std::string out;
+  out.clear();
+  brimble::SceneObject* o = brimble::Scene::Get().Find(path);
+  if (!o) return out.c_str();
+  const brimble::Vec2 c = brimble::EventSystem::ScreenRectOf(*o).Center();
+  const double ratio = emscripten_get_device_pixel_ratio();
+  out = std::to_string(c.x / ratio) + "," +
+        std::to_string((brimble::Device::ScreenHeight() - c.y) / ratio);
+  return out.c_str();
+}
+
+// A stored integer as the game reads it (tests check that progress survived a reload).
+extern "C" EMSCRIPTEN_KEEPALIVE int brimble_web_stored_int(const char* key, int fallback) {
+  return brimble::SettingsStore::Get().GetInt(key, fallback);
+}
+
+// The mean time of our own frame work (milliseconds) since the last call.
+extern "C" EMSCRIPTEN_KEEPALIVE double brimble_web_frame_ms() {
+  const double ms = stepCount ? stepMsTotal / stepCount : 0;
+  stepMsTotal = 0;
+  stepCount = 0;
+  return ms;
+}
+
+int main() {
+  brimble::AppOptions o;
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  // CSS pixels: the window is high-DPI, so SDL draws at the device's pixel ratio.
+  o.screenWidth = static_cast<int>(std::lround(cssW));
+  o.screenHeight = static_cast<int>(std::lround(cssH));
+  o.dataFolder = "/data";
+  o.vsync = true;
+  // A phone has no keys to list: the desktop's key help is left out on a touch screen.
+  o.keyHelp = EM_ASM_INT({ return ("ontouchstart" in window || navigator.maxTouchPoints > 0) ? 0 : 1; }) != 0;
+  std::string error;
+  if (!brimble::App::Init(o, error)) {
+    brimble::Log::Error("web", error);
+    EM_ASM({ if (Module.brimbleFailed) Module.brimbleFailed(UTF8ToString($0)); }, error.c_str());
+    return 1;
+  }
+  syncedWrites = brimble::SettingsStore::Get().WriteCount();
+  emscripten_set_main_loop(Frame, 0, false);
+  return 0;
+}
