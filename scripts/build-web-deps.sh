@@ -32,7 +32,7 @@ apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir"
 version_of() { apt-cache "${apt_opts[@]}" showsrc "$1" | awk '/^Version:/ {print $2; exit}'; }
 
 # Bump the recipe when a change below alters what gets built.
-key_text="recipe=2"
+key_text="recipe=3"
 for s in "${sources[@]}"; do key_text+=" $s=$(version_of "$s")"; done
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 cache="$root/$key"
@@ -153,9 +153,17 @@ cm "$d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOC
 
 step bullet
 d=$(fetch bullet)
-cm "$d" -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
-  -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DBUILD_ENET=OFF \
-  -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
+# Only the three libraries the game links (Bullet 3, soft bodies and the rest are half the build).
+emcmake cmake -S "$d" -B "$d/_web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+  -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
+  -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DUSE_GLUT=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+  -DUSE_GRAPHICAL_BENCHMARK=OFF -Wno-dev >"$d/_web.log" 2>&1 \
+  && cmake --build "$d/_web" -j "$jobs" --target BulletDynamics BulletCollision LinearMath \
+     >>"$d/_web.log" 2>&1 || { tail -30 "$d/_web.log"; exit 1; }
+find "$d/_web" -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' -o -name 'libLinearMath.a' \
+  | xargs -I{} cp {} "$prefix/lib/"
+mkdir -p "$prefix/include/bullet"
+(cd "$d/src" && find . -name '*.h' -print0 | tar -cf - --null -T -) | tar -xf - -C "$prefix/include/bullet"
 
 # Header-only libraries come from the machine's own packages.
 step headers

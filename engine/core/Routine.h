@@ -7,8 +7,8 @@
 #if __has_include(<coroutine>)
 #include <coroutine>
 namespace brimble::co {
-using co::coroutine_handle;
-using co::suspend_always;
+using std::coroutine_handle;
+using std::suspend_always;
 }  // namespace brimble::co
 #else
 // The browser toolchain's library (LLVM 14) still keeps coroutines in std::experimental; the
