@@ -507,7 +507,7 @@ void UpdateScreenSize() {
   if (a.renderer) SDL_GetRendererOutputSize(a.renderer, &w, &h);
   if (w <= 0 || h <= 0) return;
   if (w == Device::ScreenWidth() && h == Device::ScreenHeight() &&
-      Canvas::ScreenSize() == Vec2(w, h))
+      Canvas::ScreenSize() == Vec2{static_cast<float>(w), static_cast<float>(h)})
     return;
   Device::SetScreenSize(w, h);
   Canvas::SetScreenSize(w, h);
