@@ -1,36 +1,26 @@
 #!/usr/bin/python3
 """Cuts the UI font down to the characters the game can show, for the browser edition.
 
-Reads every text attribute of the given XML files (texts, scenes, prefabs, levels), adds the
-printable ASCII range and the few symbols the code writes itself, and keeps only those glyphs.
-Usage: cut-font.py --font FONT.ttc --out OUT.ttf FILE.xml...
+Keeps the printable ASCII range and every other character that the given files (texts, scenes,
+prefabs, levels, code) contain, and drops the rest of the face's glyphs.
+Usage: cut-font.py --font FONT.ttc --out OUT.ttf FILE...
 """
 import argparse
 import sys
-import xml.etree.ElementTree as ET
 
 from fontTools import subset
 from fontTools.ttLib import TTCollection, TTFont
 
 
 def characters(paths):
+    # Printable ASCII is always in; beyond it, every letter any of the files holds (texts, scenes,
+    # and the few texts code carries). Reading the raw text rather than parsing keeps files that
+    # only the game's own XML reader accepts (a "--" in a comment) from stopping the build.
     chars = set(chr(c) for c in range(0x20, 0x7F))
     chars.update("？！，。：；、“”‘’（）《》…·—×✓✗－＋")
     for path in paths:
-        if not path.endswith(".xml"):
-            # Code holds a few texts of its own (the desktop ad's caption): every non-ASCII letter.
-            with open(path, encoding="utf-8") as f:
-                chars.update(c for c in f.read() if ord(c) > 0x7F)
-            continue
-        try:
-            root = ET.parse(path).getroot()
-        except ET.ParseError as e:
-            sys.exit(f"cut-font: {path}: {e}")
-        for el in root.iter():
-            for value in el.attrib.values():
-                chars.update(value)
-            if el.text:
-                chars.update(el.text)
+        with open(path, encoding="utf-8") as f:
+            chars.update(c for c in f.read() if ord(c) > 0x7F)
     return {c for c in chars if c.isprintable()}
 
 
