@@ -27,6 +27,28 @@ bool ParseSize(const std::string& text, int& w, int& h) {
          num(std::string_view(text).substr(x + 1), h);
 }
 
+// A refused argument is echoed back, but a newline or an escape byte in it must not break the
+// one-line message or drive the terminal: control bytes are shown as \n, \t or \xNN.
+std::string Visible(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 // roff needs its hyphens and backslashes escaped.
 std::string Roff(const std::string& text) {
   std::string out;
@@ -156,7 +178,7 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
     msg << "brimble " << BRIMBLE_VERSION << "\n";
     return kExitOk;
   } catch (const CLI::ParseError& e) {
-    err << "brimble: " << e.what() << " (see --help)\n";
+    err << "brimble: " << Visible(e.what()) << " (see --help)\n";
     return kExitMisuse;
   }
 
@@ -165,7 +187,7 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
     return kExitOk;
   }
   auto refuse = [&](const std::string& what) {
-    err << "brimble: " << what << " (see --help)\n";
+    err << "brimble: " << Visible(what) << " (see --help)\n";
     return kExitMisuse;
   };
   if (*langOpt) {

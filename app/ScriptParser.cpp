@@ -1,5 +1,6 @@
 // The input-script parser: one command a line, checked whole before anything runs, every error
 // naming the file and the line.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -24,6 +25,12 @@ std::string Target::Describe() const {
 namespace {
 
 constexpr int kMaxIncludeDepth = 16;  // a file including itself would otherwise never end
+// A script is typed by hand or written by a tool; a device or a runaway generator (`--script
+// /dev/zero`) would otherwise be read until memory runs out. The cap is on all files together.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
+// Seconds, pixels and g beyond this are a typo or an attack: a day of game time is 5,184,000
+// frames, still far inside an int, where 1e30 seconds would wrap to nothing.
+constexpr float kMaxNumber = 86400.f;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
@@ -42,7 +49,7 @@ bool ParseFloat(std::string_view s, float& out) {
   if (s.empty()) return false;
   if (s.front() == '+') s.remove_prefix(1);
   float v = 0;
-  if (!FloatFromText(s, v) || !std::isfinite(v)) return false;
+  if (!FloatFromText(s, v) || !std::isfinite(v) || std::fabs(v) > kMaxNumber) return false;
   out = v;
   return true;
 }
@@ -106,7 +113,8 @@ class Line {
 
 class Parser {
  public:
-  Parser(Script& out, std::string& error) : out_(out), error_(error) {}
+  Parser(Script& out, std::string& error, std::size_t alreadyRead = 0)
+      : out_(out), error_(error), readBytes_(alreadyRead) {}
 
   bool Text(std::string_view text, const std::string& file, int depth) {
     int lineNo = 0;
@@ -317,8 +325,9 @@ class Parser {
         return fail("includes nested too deep (a file including itself?)");
       std::filesystem::path p(name);
       if (p.is_relative()) p = std::filesystem::path(file).parent_path() / p;
-      std::string text;
-      if (!ReadFile(p, text)) return fail("cannot read included file '" + p.string() + "'");
+      std::string text, readError;
+      if (!ReadFile(p, text, readBytes_, readError))
+        return fail("cannot read included file '" + p.string() + "'" + readError);
       return Text(text, p.string(), depth + 1);
     } else {
       return fail("unknown command '" + word + "'");
@@ -333,12 +342,25 @@ class Parser {
   }
 
  public:
-  static bool ReadFile(const std::filesystem::path& p, std::string& text) {
+  // Reads at most what is left of the cap, so an endless file costs no more than the cap.
+  // `used` counts the bytes of every file read so far; `why` is empty when the file cannot be
+  // opened at all, and says why otherwise.
+  static bool ReadFile(const std::filesystem::path& p, std::string& text, std::size_t& used,
+                       std::string& why) {
+    why.clear();
     std::ifstream in(p, std::ios::binary);
     if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
+    const std::size_t room = kMaxScriptBytes - std::min(used, kMaxScriptBytes);
+    text.assign(room + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > room) {
+      why = ": scripts may hold " + std::to_string(kMaxScriptBytes >> 20) +
+            " MiB in all, with their includes";
+      text.clear();
+      return false;
+    }
+    used += text.size();
     return true;
   }
 
@@ -347,6 +369,7 @@ class Parser {
   std::string& error_;
   bool quitSeen_ = false;
   std::string quitWhere_;
+  std::size_t readBytes_ = 0;
 };
 
 }  // namespace
@@ -360,12 +383,17 @@ bool Parse(std::string_view text, const std::string& fileName, Script& out, std:
 }
 
 bool ParseFile(const std::filesystem::path& file, Script& out, std::string& error) {
-  std::string text;
-  if (!Parser::ReadFile(file, text)) {
-    error = file.string() + ": cannot read the script file";
+  std::string text, why;
+  std::size_t used = 0;
+  if (!Parser::ReadFile(file, text, used, why)) {
+    error = file.string() + ": cannot read the script file" + why;
     return false;
   }
-  return Parse(text, file.string(), out, error);
+  out = Script{file.string(), {}};
+  Parser p(out, error, used);
+  if (p.Text(text, file.string(), 0)) return true;
+  out.commands.clear();
+  return false;
 }
 
 }  // namespace brimble::script

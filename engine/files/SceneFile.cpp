@@ -15,6 +15,33 @@
 namespace brimble {
 namespace {
 
+// How deep elements may nest in one file, and objects in a scene with its prefabs. The reader, the
+// scene tree and its copies all recurse, so a file nested thousands deep would overflow the stack;
+// a hand-made level is a few levels deep, a generated one a few dozen.
+constexpr int kMaxDepth = 128;
+
+// The first element nested deeper than kMaxDepth, found without recursion (the document may be
+// the hostile one); empty when there is none.
+pugi::xml_node FirstTooDeep(const pugi::xml_node& root) {
+  int depth = 0;
+  pugi::xml_node n = root;
+  while (n) {
+    if (n.type() == pugi::node_element && depth > kMaxDepth) return n;
+    if (n.first_child()) {
+      n = n.first_child();
+      ++depth;
+      continue;
+    }
+    while (n && n != root && !n.next_sibling()) {
+      n = n.parent();
+      --depth;
+    }
+    if (!n || n == root) break;
+    n = n.next_sibling();
+  }
+  return {};
+}
+
 // Line numbers of one file's offsets.
 struct LineTable {
   std::vector<ptrdiff_t> newlines;
@@ -34,6 +61,7 @@ class Reader {
   LoadContext ctx;
   std::vector<std::string> includeStack;
   std::vector<SceneObject*> topLevel;  // the top-level objects of a scene file
+  int objectDepth_ = 0;                // objects being read, one inside the other
 
   Reader() {
     ctx.loadPrefab = [](const std::string& name, std::string& err) {
@@ -71,8 +99,12 @@ class Reader {
     pugi::xml_parse_result res =
         doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     bool ok = true;
+    pugi::xml_node deep;
     if (!res) {
       ok = Fail(lines->Line(res.offset), std::string("malformed XML: ") + res.description());
+    } else if ((deep = FirstTooDeep(doc))) {
+      ok = Fail(lines->Line(deep.offset_debug()),
+                "elements nested more than " + std::to_string(kMaxDepth) + " deep");
     } else {
       pugi::xml_node root = doc.document_element();
       std::string_view rn = root.name();
@@ -222,6 +254,15 @@ class Reader {
 
   bool ReadObject(const pugi::xml_node& n, SceneObject* parent, std::unique_ptr<SceneObject>& out) {
     if (!CheckAttributes(n, {"name", "tag", "active", "pos", "rot", "scale", "rect"})) return false;
+    // Prefabs placed inside prefabs add their own depth to the file's.
+    if (objectDepth_ >= kMaxDepth)
+      return Fail(Line(n), "objects nested more than " + std::to_string(kMaxDepth) +
+                               " deep, counting the prefabs placed inside one another");
+    struct Deeper {
+      int& d;
+      explicit Deeper(int& depth) : d(++depth) {}
+      ~Deeper() { --d; }
+    } deeper(objectDepth_);
     auto obj = std::make_unique<SceneObject>("Object");
     SceneObject* o = obj.get();
     if (parent) parent->AdoptChild(std::move(obj));  // detached tree: no lifecycle

@@ -25,6 +25,7 @@
 #include "engine/files/Log.h"
 #include "engine/files/Resources.h"
 #include "engine/files/SceneFile.h"
+#include "engine/files/FolderLock.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/input/DesktopTilt.h"
 #include "engine/input/Input.h"
@@ -61,6 +62,7 @@ struct Listener {
 };
 
 struct AppState {
+  FolderLock dataLock;  // this process's hold on the data folder, for as long as it runs
   bool running = false;
   bool headless = false;
   bool quit = false;
@@ -808,6 +810,14 @@ bool App::Init(const AppOptions& options, std::string& error) {
   const auto& data = Device::DataFolder();
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
+  // A second copy on the same folder would undo the first one's progress with its own picture
+  // of the store: it stops before it has read or written anything there.
+  std::string lockWhy;
+  if (a.dataLock.Take(data, lockWhy) == FolderLock::Result::kHeld) {
+    error = lockWhy + "; close it first";
+    a = AppState{};
+    return false;
+  }
   if (!Log::OpenFile(data / "brimble.log"))
     Log::Warn("App", "cannot write the log in " + data.string());
   if (!SettingsStore::Get().Open(data))
@@ -825,6 +835,20 @@ bool App::Init(const AppOptions& options, std::string& error) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     CloseAll();
     return false;
+  }
+  // Without a display SDL falls back to drawing offscreen: a window nobody can see, and a game
+  // that never ends. Only a run that asked for such a driver by name gets one.
+  if (!options.headless) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible =
+        driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+    if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+      error = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY reach none); "
+              "use --headless to run without one";
+      CloseAll();
+      return false;
+    }
   }
   int w = options.screenWidth, h = options.screenHeight;
   WindowState remembered;

@@ -246,6 +246,53 @@ TEST_F(SceneFileGood, PrefabErrorsNameTheirOwnFileAndWherePlaced) {
   EXPECT_NE(error.find("places itself"), std::string::npos) << error;
 }
 
+// The reader, the scene tree and its copies recurse, so nesting is capped: a hostile file tens of
+// thousands deep is refused with the line of its first too-deep element instead of overflowing
+// the stack, and prefabs placed inside prefabs count towards the cap together.
+TEST_F(SceneFileGood, NestingBeyondTheCapIsRefusedWithItsLine) {
+  auto nested = [](int depth, const std::string& open, const std::string& close) {
+    std::string xml;
+    for (int i = 0; i < depth; ++i) xml += open + "\n";
+    for (int i = 0; i < depth; ++i) xml += close;
+    return xml;
+  };
+  // Each prefab holds 100 objects and places the next one at its bottom.
+  for (int i = 0; i < 3; ++i) {
+    std::string xml;
+    for (int k = 0; k < 100; ++k) xml += "<Object>";
+    if (i < 2) xml += "<Use prefab=\"prefabs/Deep" + std::to_string(i + 1) + "\"/>";
+    for (int k = 0; k < 100; ++k) xml += "</Object>";
+    std::ofstream(dir / ("prefabs/Deep" + std::to_string(i) + ".xml")) << xml;
+  }
+  const struct {
+    const char* name;
+    std::string xml;
+    std::string message;
+  } cases[] = {
+      {"objects", nested(20000, "<Object>", "</Object>"),
+       "deep.xml:129: elements nested more than 128 deep"},
+      {"inside a field", "<Object><Probe>" + nested(5000, "<onFire>", "</onFire>") +
+                             "</Probe></Object>",
+       "deep.xml:127: elements nested more than 128 deep"},
+      {"prefabs in prefabs", "<Object><Use prefab=\"prefabs/Deep0\"/></Object>",
+       "prefabs/Deep1.xml:1: objects nested more than 128 deep, counting the prefabs placed inside "
+       "one another (placed at prefabs/Deep0.xml:1)"},
+  };
+  for (const auto& c : cases) {
+    const uint32_t before = detail::LiveEntityCount();
+    SceneFile::Roots roots;
+    std::string error;
+    EXPECT_FALSE(SceneFile::Parse(c.xml, "deep.xml", roots, error)) << c.name;
+    EXPECT_EQ(error, c.message) << c.name;
+    EXPECT_EQ(detail::LiveEntityCount(), before) << c.name;
+  }
+  // At the cap itself a file still loads.
+  SceneFile::Roots roots;
+  std::string error;
+  EXPECT_TRUE(SceneFile::Parse(nested(128, "<Object>", "</Object>"), "deep.xml", roots, error))
+      << error;
+}
+
 TEST_F(SceneFileGood, PrefabReferencesShareOneTemplate) {
   SceneFile::Roots a, b;
   std::string error;

@@ -1,6 +1,8 @@
 // The brimble binary's command line: exit codes for every kind of outcome, one-line refusals, and
 // --dump-settings showing what a first run stored.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <csignal>
+#include <chrono>
 
 #include "tests/read_all.h"
 
@@ -83,12 +88,18 @@ TEST_F(CliTest, BadOptionsAreRefusedInOneLineWithCode2) {
       {"--bench scenes/Main --frames 0", "--frames"},
       {"--tour --script x.txt", "--script"},
       {"--data-dir", "--data-dir"},
+      // A refused value is echoed with its control bytes spelled out: the message stays one
+      // line and sends the terminal nothing.
+      {"--lang \"$(printf 'kl\\ningon')\"", "'kl\\ningon'"},
+      {"--ads \"$(printf '\\033[2J\\tx')\"", "'\\x1b[2J\\tx'"},
+      {"\"$(printf 'stray\\rword')\"", "stray\\x0dword"},
   };
   for (const auto& c : cases) {
     const Outcome o = Run(c.args);
     EXPECT_EQ(o.code, 2) << c.args;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.args << ": " << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << ": " << o.err;
+    EXPECT_EQ(o.err.find_first_of("\x1b\r\t"), std::string::npos) << c.args << ": " << o.err;
     EXPECT_EQ(o.out, "") << c.args;
   }
 }
@@ -145,6 +156,81 @@ TEST_F(CliTest, ScriptOutcomesGiveExitCodes) {
   o = Run(Headless("e") + "--script '" + (dir_ / "absent.txt").string() + "'");
   EXPECT_EQ(o.code, 2);
   EXPECT_NE(o.err.find("cannot read the script file"), std::string::npos) << o.err;
+}
+
+// A script that never ends, or a number no game runs for, is refused before the first frame
+// instead of eating memory or wrapping to nothing.
+TEST_F(CliTest, EndlessScriptsAndHugeNumbersAreRefused) {
+  const fs::path inc = Write("inc.txt", "frames 1\ninclude /dev/zero\n");
+  const fs::path big = Write("big.txt", std::string(5u << 20, '\n'));
+  const struct {
+    std::string script;
+    const char* says;
+  } cases[] = {
+      {"/dev/zero", "/dev/zero: cannot read the script file: scripts may hold 4 MiB"},
+      {inc.string(), ":2: cannot read included file '/dev/zero': scripts may hold 4 MiB"},
+      {big.string(), "scripts may hold 4 MiB"},
+      {Write("w.txt", "wait 1e30\n").string(), ":1: bad number '1e30' for seconds"},
+      {Write("h.txt", "hold @1,1 99999999\n").string(), ":1: bad number '99999999' for seconds"},
+      {Write("p.txt", "tap @1e20,5\n").string(), ":1: bad screen point '@1e20,5'"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Run(Headless("x") + "--script '" + c.script + "'", "exec timeout 60 env ");
+    EXPECT_EQ(o.code, 2) << c.script << ": " << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.script << ": " << o.err;
+    EXPECT_FALSE(fs::exists(dir_ / "x")) << c.script << " started the game";
+  }
+}
+
+// Two copies on one data folder would each keep their own picture of the store and undo each
+// other's progress: the second one says who holds the folder and exits with 1, writing nothing.
+TEST_F(CliTest, ASecondCopyOnTheSameDataFolderRefusesToStart) {
+  const fs::path data = dir_ / "shared";
+  const fs::path idle = Write("idle.txt", "level 1\nwait 120\n");
+  const std::string first = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                            std::string(BRIMBLE_BINARY) + "' --headless --data-dir '" +
+                            data.string() + "' --script '" + idle.string() +
+                            "' >/dev/null 2>&1 & echo $! >'" + (dir_ / "pid").string() + "'";
+  ASSERT_EQ(std::system(first.c_str()), 0);
+  const int pid = std::stoi(ReadAll(dir_ / "pid"));
+  // The first copy holds the folder once it has written its process id into the lock.
+  for (int i = 0; i < 600 && ReadAll(data / "brimble.lock").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(ReadAll(data / "brimble.lock"), std::to_string(pid) + "\n");
+  const fs::path quick = Write("quick.txt", "frames 1\n");
+  const Outcome o = Run("--headless --data-dir '" + data.string() + "' --script '" +
+                        quick.string() + "'");
+  EXPECT_EQ(o.code, 1) << o.err;
+  EXPECT_NE(o.err.find("brimble: another copy of the game is already using the data folder " +
+                       data.string() + " (process " + std::to_string(pid) + "); close it first"),
+            std::string::npos)
+      << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  ::kill(pid, SIGKILL);
+  // A killed holder leaves no lock behind (the kernel drops it as the process ends): the next
+  // start runs.
+  const int fd = ::open((data / "brimble.lock").c_str(), O_RDWR);
+  for (int i = 0; i < 500 && ::flock(fd, LOCK_EX | LOCK_NB) != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::close(fd);
+  EXPECT_EQ(Run("--headless --data-dir '" + data.string() + "' --script '" + quick.string() + "'")
+                .code,
+            0);
+}
+
+// Without a display and without --headless the program cannot show the game: it says so and
+// exits with 1 rather than playing to an invisible window until it is killed.
+TEST_F(CliTest, NoDisplayWithoutHeadlessExitsWith1) {
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                          "SDL_AUDIODRIVER=dummy timeout 60 '" +
+                          std::string(BRIMBLE_BINARY) + "' --data-dir '" +
+                          (dir_ / "d").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "124 means it ran until the timeout";
+  const std::string err = ReadAll(dir_ / "err.txt");
+  EXPECT_NE(err.find("brimble: no display to open the window on"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
 }
 
 TEST_F(CliTest, DumpSettingsShowsWhatAFirstRunStoredAndASecondRunKeeps) {
