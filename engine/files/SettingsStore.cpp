@@ -63,6 +63,22 @@ double ForJson(float f) {
   return std::strtod(FloatToText(f).c_str(), nullptr);
 }
 
+// A path as a file: URI wants it, with the characters that would end or escape it encoded.
+std::string UriPath(const std::filesystem::path& p) {
+  std::string out;
+  for (char c : p.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[(static_cast<unsigned char>(c) >> 4) & 15];
+      out += kHex[static_cast<unsigned char>(c) & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // Runs a statement that yields at most one interesting row and returns its first column as text.
 int QueryText(sqlite3* db, const char* sql, std::string& out) {
   sqlite3_stmt* stmt = nullptr;
@@ -157,24 +173,47 @@ SettingsStore::~SettingsStore() {
 bool SettingsStore::Open(const std::filesystem::path& dataDir) {
   Reset();
   warnedMemoryOnly_ = false;
+  trouble_.clear();
+  writeFailing_ = false;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
     Log::Error(kModule, "cannot create the data folder " + dataDir.string() + ": " + ec.message());
+    trouble_ = "the data folder " + dataDir.string() + " cannot be made";
     return false;
   }
   file_ = dataDir / kFileName;
   std::string why;
-  Check check = OpenAndLoad(why);
+  Check check = OpenAndLoad(why, Mode::kWrite);
   if (check == Check::kDamaged) {
     MoveAside(why);
-    if (!std::filesystem::exists(file_)) check = OpenAndLoad(why);
+    if (!std::filesystem::exists(file_)) check = OpenAndLoad(why, Mode::kWrite);
   }
   if (check != Check::kOk) {
-    Log::Error(kModule,
-               "cannot open " + file_.string() + ": " + why + "; settings are kept in memory only");
+    // What cannot be written may still be read: the progress already stored is shown, and
+    // changes live in memory only, never over it.
+    const std::filesystem::path file = file_;
     Reset();
+    file_ = file;
+    std::string readWhy;
+    bool read = std::filesystem::exists(file_, ec) &&
+                (OpenAndLoad(readWhy, Mode::kRead) == Check::kOk ||
+                 (CloseConnection(), OpenAndLoad(readWhy, Mode::kReadAsIs) == Check::kOk));
+    std::map<std::string, Value, std::less<>> kept;
+    if (read) kept.swap(cache_);
+    Reset();
+    cache_.swap(kept);
+    trouble_ = file.string() + " cannot be written (" + why + ")";
+    Log::Error(kModule, "cannot open " + file.string() + ": " + why +
+                            (read ? "; the stored settings are read, and changes are kept in "
+                                    "memory only"
+                                  : "; settings are kept in memory only"));
     return false;
+  }
+  // A file the system will not let us write opens all the same, read-only.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    trouble_ = file_.string() + " is read-only";
+    Log::Error(kModule, trouble_ + "; changes are kept in memory only");
   }
 #ifndef __EMSCRIPTEN__  // a browser page has one thread: SQLite keeps its own checkpoints there
   checkpointer_ = std::make_unique<Checkpointer>(file_);
@@ -187,13 +226,18 @@ bool SettingsStore::Open(const std::filesystem::path& dataDir) {
 void SettingsStore::Close() {
   Reset();
   warnedMemoryOnly_ = false;
+  writeFailing_ = false;
+  trouble_.clear();
 }
 
-SettingsStore::Check SettingsStore::OpenAndLoad(std::string& why) {
+SettingsStore::Check SettingsStore::OpenAndLoad(std::string& why, Mode mode) {
   cache_.clear();
   std::error_code ec;
   const bool hadWal = std::filesystem::exists(WithSuffix(file_, "-wal"), ec);
   const auto damaged = [&](std::string reason) {
+    // SQLite's integrity report puts a newline after its heading: one log line reads better.
+    for (size_t at = reason.find('\n'); at != std::string::npos; at = reason.find('\n', at))
+      reason.replace(at, 1, " ");
     why = std::move(reason);
     // Keep a damaged file as it was found: on close SQLite would otherwise checkpoint the WAL
     // it found into it, or delete that WAL.
@@ -208,8 +252,24 @@ SettingsStore::Check SettingsStore::OpenAndLoad(std::string& why) {
     return Check::kFailed;
   };
 
-  int rc =
-      sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // SQLite takes a database file of zero bytes for a new one and deletes the WAL beside it, which
+  // may hold everything the player earned (a file truncated by a tool or a full disk). Such a
+  // pair is kept aside as found instead.
+  if (mode == Mode::kWrite && hadWal && std::filesystem::file_size(file_, ec) == 0 && !ec &&
+      std::filesystem::file_size(WithSuffix(file_, "-wal"), ec) > 0 && !ec) {
+    why = "an empty file with a journal beside it";
+    return Check::kDamaged;
+  }
+
+  // Read-only, the file is read through its WAL where SQLite can; where the folder cannot be
+  // written it may not even map the WAL's index, and the file is then read as it stands.
+  const bool readOnly = mode != Mode::kWrite;
+  const std::string uri = "file:" + UriPath(file_) +
+                          (mode == Mode::kReadAsIs ? "?mode=ro&immutable=1" : "?mode=ro");
+  int rc = readOnly ? sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                      nullptr)
+                    : sqlite3_open_v2(file_.c_str(), &db_,
+                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "open");
   // Another copy of the game holding the file briefly must not look like damage.
   sqlite3_busy_timeout(db_, 2000);
@@ -245,15 +305,22 @@ SettingsStore::Check SettingsStore::OpenAndLoad(std::string& why) {
 
     rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "reading");
-    std::string bad;
-    while (bad.empty() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    // One value of a kind the game never writes (another program's, a tampered file's) is
+    // passed over with a warning: it reads as absent, and everything else the player earned
+    // stays. The row is left in the file untouched until the game writes that key again.
+    const auto skip = [&](const std::string& key, const char* what) {
+      Log::Warn(kModule, Quoted(key) + " in " + file_.string() + " holds " + what +
+                             ", which the game never writes; it is ignored");
+    };
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
                       static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
       switch (sqlite3_column_type(stmt, 1)) {
         case SQLITE_INTEGER: {
           const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
           if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-            bad = Quoted(key) + " holds an integer out of range";
+            skip(key, "an integer beyond 32 bits");
+            break;
           }
           cache_.emplace(std::move(key), static_cast<int>(v));
           break;
@@ -273,22 +340,22 @@ SettingsStore::Check SettingsStore::OpenAndLoad(std::string& why) {
           cache_.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
           break;
         default:
-          bad = Quoted(key) + " holds a blob";
+          skip(key, "a blob");
           break;
       }
     }
     sqlite3_finalize(stmt);
-    if (!bad.empty()) return damaged(bad);
     if (rc != SQLITE_DONE) return fail(rc, "reading");
   }
+  if (readOnly) return Check::kOk;  // nothing is ever written through this connection
 
   // WAL: a commit appends to settings.db-wal and never rewrites pages in place, so a kill at any
   // moment leaves the last committed state, and readers (--dump-settings) never block the game.
-  std::string mode;
-  rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
+  std::string journal;
+  rc = QueryText(db_, "PRAGMA journal_mode=WAL", journal);
   if (rc != SQLITE_OK) return fail(rc, "setting the journal");
-  if (mode != "wal")
-    Log::Warn(kModule, file_.string() + " cannot use a WAL journal; using " + mode);
+  if (journal != "wal")
+    Log::Warn(kModule, file_.string() + " cannot use a WAL journal; using " + journal);
 
   // synchronous=NORMAL: in WAL mode a commit is written into the WAL file (the OS page cache)
   // before sqlite3_step returns, and the kernel keeps it whatever becomes of our process, so a
@@ -354,7 +421,7 @@ void SettingsStore::MoveAside(const std::string& why) {
                           ", starting a fresh store");
 }
 
-void SettingsStore::Reset() {
+void SettingsStore::CloseConnection() {
   checkpointer_.reset();  // joins its thread before the file goes
   sqlite3_finalize(upsert_);
   sqlite3_finalize(erase_);
@@ -362,6 +429,10 @@ void SettingsStore::Reset() {
   upsert_ = erase_ = eraseAll_ = nullptr;
   sqlite3_close_v2(db_);
   db_ = nullptr;
+}
+
+void SettingsStore::Reset() {
+  CloseConnection();
   file_.clear();
   cache_.clear();
 }
@@ -377,8 +448,17 @@ void SettingsStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_v
   const int rc = sqlite3_step(stmt);
   ++writes_;
   if (rc != SQLITE_DONE) {
-    Log::Error(kModule, std::string("cannot ").append(what).append(" ").append(Quoted(key)) +
-                            " in " + file_.string() + ": " + sqlite3_errmsg(db_));
+    // A full disk fails every write until space is made: said once, not once a coin.
+    if (!writeFailing_) {
+      Log::Error(kModule, std::string("cannot ").append(what).append(" ").append(Quoted(key)) +
+                              " in " + file_.string() + ": " + sqlite3_errmsg(db_) +
+                              "; changes are kept in memory until writing works again");
+    }
+    writeFailing_ = true;
+    trouble_ = file_.string() + " cannot be written (" + sqlite3_errmsg(db_) + ")";
+  } else if (writeFailing_) {
+    writeFailing_ = false;
+    Log::Line(std::string(kModule) + ": " + file_.string() + " is written again");
   }
   sqlite3_reset(stmt);
 }

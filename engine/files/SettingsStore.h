@@ -36,6 +36,10 @@ class SettingsStore {
   bool Open(const std::filesystem::path& dataDir);
   void Close();                                   // back to memory only; contents dropped
   bool IsOpen() const { return db_ != nullptr; }  // whether writes go to a file
+  // Why progress is not being saved, for the player to be told: the folder or file cannot be
+  // written (the settings already stored are still read), or a write failed (a full disk).
+  // Empty while every write reaches the file, and before any Open.
+  const std::string& SaveTrouble() const { return trouble_; }
   const std::filesystem::path& File() const { return file_; }  // the open database file, or empty
 
   // Reads never touch the disk. A key holding another type reads as the default.
@@ -60,8 +64,11 @@ class SettingsStore {
 
  private:
   enum class Check { kOk, kDamaged, kFailed };
+  // kRead and kReadAsIs only load, for a file that cannot be written; kReadAsIs ignores the WAL.
+  enum class Mode { kWrite, kRead, kReadAsIs };
 
-  Check OpenAndLoad(std::string& why);
+  Check OpenAndLoad(std::string& why, Mode mode);
+  void CloseConnection();
   void MoveAside(const std::string& why);
   bool Prepare();
   void Write(std::string_view key, Value&& v);
@@ -78,6 +85,8 @@ class SettingsStore {
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* eraseAll_ = nullptr;
   bool warnedMemoryOnly_ = false;
+  bool writeFailing_ = false;
+  std::string trouble_;
   unsigned long long writes_ = 0;
 };
 

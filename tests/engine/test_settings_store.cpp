@@ -347,17 +347,18 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
              "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
              "PRAGMA user_version=2");
        }},
-      {"a value the game never writes",
+      {"an empty file with its journal beside it",
        [this] {
-         MakeDatabase(
-             "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-             "PRAGMA user_version=1; INSERT INTO settings VALUES('coin', x'00ff')");
-       }},
-      {"an integer out of range",
-       [this] {
-         MakeDatabase(
-             "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-             "PRAGMA user_version=1; INSERT INTO settings VALUES('coin', 5000000000)");
+         {
+           SettingsStore s;
+           ASSERT_TRUE(s.Open(dir_));
+           s.SetInt("levelNumber", 4);
+           // The journal as it stood while the game ran, before closing folded it in.
+           fs::copy_file(WithSuffix(File(), "-wal"), dir_ / "wal.copy");
+         }
+         Spit(File(), "");
+         fs::rename(dir_ / "wal.copy", WithSuffix(File(), "-wal"));
+         fs::remove(WithSuffix(File(), "-shm"));
        }},
       {"overwritten pages",
        [this] {
@@ -395,7 +396,8 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
     }
     ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(Slurp(*kept) == original) << "the damaged file was not kept byte for byte";
-    EXPECT_EQ(damaged.size(), hadWal ? 3u : 1u);
+    const bool hadShm = fs::exists(WithSuffix(*kept, "-shm"));
+    EXPECT_EQ(damaged.size(), hadWal ? (hadShm ? 3u : 2u) : 1u);
     if (hadWal) {
       EXPECT_TRUE(Slurp(WithSuffix(*kept, "-wal")) == originalWal) << "its WAL was not kept";
     }
@@ -403,6 +405,7 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
     ASSERT_EQ(capture.Lines().size(), 1u);
     const std::string& line = capture.Lines()[0];
     EXPECT_EQ(line.rfind("settings: error: ", 0), 0u) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << "one line: " << line;
     EXPECT_NE(line.find(File().string()), std::string::npos) << line;
     EXPECT_NE(line.find(kept->string()), std::string::npos) << line;
 
@@ -412,6 +415,45 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
     EXPECT_EQ(store_.GetInt("coin"), 5);
     EXPECT_EQ(capture.Lines().size(), 1u);
     EXPECT_EQ(DamagedFiles().size(), damaged.size());
+    store_.Close();
+  }
+}
+
+// A value of a kind the game never writes, under any key, is passed over with a warning naming
+// it: the rest of the store is the player's progress and stays, with no file moved aside.
+TEST_F(SettingsStoreTest, AnUnexpectedValueIsIgnoredAndTheRestKept) {
+  const struct {
+    const char* name;
+    const char* row;   // the odd row
+    const char* says;  // part of the warning
+  } cases[] = {
+      {"a blob under a known key", "('coin', x'00ff')", "'coin' in "},
+      {"a blob under an unknown key", "('zzz', x'00')", "holds a blob"},
+      {"an integer beyond 32 bits", "('coin', 5000000000)", "an integer beyond 32 bits"},
+      {"a negative one", "('coin', -5000000000)", "an integer beyond 32 bits"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    MakeDatabase(std::string("CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT "
+                             "ROWID; PRAGMA user_version=1; INSERT INTO settings VALUES"
+                             "('levelNumber', 7), ('LevelDataJsonKey', '[1]'), ") +
+                 c.row);
+    Log::Capture capture;
+    ASSERT_TRUE(store_.Open(dir_));
+    EXPECT_EQ(store_.GetInt("levelNumber"), 7);
+    EXPECT_EQ(store_.GetString("LevelDataJsonKey"), "[1]");
+    EXPECT_EQ(store_.GetInt("coin", -1), -1);
+    EXPECT_EQ(store_.All().size(), 2u);
+    EXPECT_TRUE(DamagedFiles().empty());
+    EXPECT_TRUE(store_.SaveTrouble().empty()) << store_.SaveTrouble();
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].rfind("settings: warning: ", 0), 0u) << capture.Lines()[0];
+    EXPECT_NE(capture.Lines()[0].find(c.says), std::string::npos) << capture.Lines()[0];
+    // Writing the key again replaces the odd value for good.
+    store_.SetInt("coin", 3);
+    Reopen();
+    EXPECT_EQ(store_.GetInt("coin"), 3);
     store_.Close();
   }
 }
