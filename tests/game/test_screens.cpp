@@ -332,7 +332,7 @@ TEST_F(Screens, TheLevelBoardWrapsItsButtonsOnEveryScreenShape) {
     Start();
     Tap("StartPanel/LevelBtn");
     const UiRectArea board = EventSystem::ScreenRectOf(*Find("LevelSelectPanel/Board"));
-    float left = 1e9f, right = -1e9f, top = -1e9f;
+    float left = 1e9f, right = -1e9f, top = -1e9f, bottom = 1e9f, cell = 0;
     for (int i = 1; i <= Levels()->LevelCount(); ++i) {
       const UiRectArea b =
           EventSystem::ScreenRectOf(*Find("ScrollContent/Level" + std::to_string(i)));
@@ -343,10 +343,13 @@ TEST_F(Screens, TheLevelBoardWrapsItsButtonsOnEveryScreenShape) {
       left = std::min(left, b.x);
       right = std::max(right, b.x + b.width);
       top = std::max(top, b.y + b.height);
+      bottom = std::min(bottom, b.y);
+      cell = b.height;
     }
-    // Centred across the board, and the board no taller than its buttons need.
+    // Centred across the board, and the board no taller than its buttons need: less than one
+    // empty row beyond them, however many levels the list holds.
     EXPECT_NEAR(left - board.x, board.x + board.width - right, 2.f);
-    EXPECT_LT(board.height, screen.y * 0.4f);
+    EXPECT_LT(board.height, top - bottom + cell);
   }
 }
 
