@@ -1,8 +1,9 @@
-// The SDL application: window or offscreen screen, renderer, sound, event pump, frame pacing,
-// the desktop stand-ins for tilt and shake, and the help overlay drawn above every canvas.
+// The SDL application: window or offscreen screen, renderer, sound, frame pacing, full screen,
+// and the order in which the desktop's pieces join the frame: the event pump (SdlEventPump), the
+// desktop keys (DesktopKeys), and the overlays drawn above every canvas (the physics outlines,
+// the tilt badge and the key list).
 //
-// [SECTION] state  [SECTION] keys  [SECTION] overlay  [SECTION] events  [SECTION] init
-// [SECTION] frame  [SECTION] listeners
+// [SECTION] state  [SECTION] screen  [SECTION] init  [SECTION] frame  [SECTION] listeners
 #include "engine/platform/App.h"
 
 #include <SDL.h>
@@ -11,9 +12,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,11 +26,14 @@
 #include "engine/files/SceneFile.h"
 #include "engine/files/FolderLock.h"
 #include "engine/files/SettingsStore.h"
-#include "engine/input/DesktopTilt.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
+#include "engine/platform/DesktopKeys.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HelpOverlay.h"
+#include "engine/platform/ScreenCapture.h"
+#include "engine/platform/SdlEventPump.h"
+#include "engine/platform/TiltBadge.h"
 #include "engine/platform/VolumeOverlay.h"
 #include "engine/platform/WindowState.h"
 #include "engine/ui/Canvas.h"
@@ -49,8 +51,6 @@ constexpr int kWindowWidth = 540, kWindowHeight = 960;
 constexpr int kHeadlessWidth = 1080, kHeadlessHeight = 1920;
 constexpr float kHeadlessFrame = 1.f / 60.f;
 constexpr float kLongestFrame = 0.1f;    // seconds: a stall (a dragged window) is not a time jump
-constexpr float kShakeHoldExtra = 0.2f;  // seconds of shaking beyond the last frame S was held
-constexpr float kShakeTap = 1.f;         // seconds one press of S shakes at least
 constexpr double kStartHintSeconds = 6;  // windowed: how long "H: keys" shows at start
 
 template <class Fn>
@@ -78,30 +78,18 @@ struct AppState {
   int fpsFrames = 0;              // frames counted in the current second
   double fpsSince = 0;            // unscaled time the current second began
   float fps = 0;                  // frames in the last whole second
-  bool keyHelp = true;  // the key list and its start-up tip exist at all
+  bool keyHelp = true;            // the key list and its start-up tip exist at all
   bool vsync = true;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Sensor* accel = nullptr;
-  Vec3 sensorG{0, -1, 0};
-  DesktopTilt tilt;
+  SdlEventPump events;
+  DesktopKeys keys;
+  HelpOverlay overlay;
   Uint64 lastCounter = 0;
   Uint64 frameDeadline = 0;
   long long frames = 0;
   double startHintUntil = 0;
-  // Fingers of real touch screens, by SDL's id, to our finger ids (lowest free first).
-  std::map<SDL_FingerID, int> fingers;
-  bool mouseLeftDown = false;  // the mouse holds finger 0
-  // The right button pins a second finger where it was pressed, so two-finger moves can be
-  // played with a mouse; -1 while none is pinned.
-  int pinnedFinger = -1;
-  Vec2 pinnedAt;
-  // Help overlay: one texture of wrapped lines, rebuilt when the size or language changes.
-  TTF_Font* font = nullptr;
-  int fontSize = 0;
-  SDL_Texture* helpText = nullptr;
-  SDL_Texture* hintText = nullptr;
-  int helpW = 0, helpH = 0, hintW = 0, hintH = 0, textKey = -1;
 };
 
 AppState& A() {
@@ -134,306 +122,18 @@ void CallAll(std::vector<Listener<Fn>>& list, auto&&... args) {
     if (!l.owned || l.owner) l.fn(args...);
 }
 
-bool ChineseText() {
-  const auto l = Device::Language();
-  return l == SystemLanguage::Chinese || l == SystemLanguage::ChineseSimplified ||
-         l == SystemLanguage::ChineseTraditional;
-}
-
 //-----------------------------------------------------------------------------
-// [SECTION] keys
+// [SECTION] screen
 //-----------------------------------------------------------------------------
-Key KeyFromSdl(SDL_Keycode k) {
-  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9)
-    return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
-  if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
-    return static_cast<Key>(static_cast<int>(Key::Num1) + (k - SDLK_KP_1));
-  if (k >= SDLK_F1 && k <= SDLK_F12)
-    return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
-  switch (k) {
-    case SDLK_KP_0:
-      return Key::Num0;
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Key::Return;
-    case SDLK_ESCAPE:
-      return Key::Escape;
-    case SDLK_BACKSPACE:
-      return Key::Backspace;
-    case SDLK_TAB:
-      return Key::Tab;
-    case SDLK_DELETE:
-      return Key::Delete;
-    case SDLK_INSERT:
-      return Key::Insert;
-    case SDLK_HOME:
-      return Key::Home;
-    case SDLK_END:
-      return Key::End;
-    case SDLK_PAGEUP:
-      return Key::PageUp;
-    case SDLK_PAGEDOWN:
-      return Key::PageDown;
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    case SDLK_LSHIFT:
-      return Key::LeftShift;
-    case SDLK_RSHIFT:
-      return Key::RightShift;
-    case SDLK_LCTRL:
-      return Key::LeftCtrl;
-    case SDLK_RCTRL:
-      return Key::RightCtrl;
-    case SDLK_LALT:
-      return Key::LeftAlt;
-    case SDLK_RALT:
-      return Key::RightAlt;
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS:
-      return Key::Minus;
-    case SDLK_EQUALS:
-      return Key::Equals;
-    case SDLK_PERIOD:
-    case SDLK_KP_PERIOD:
-      return Key::Period;
-    case SDLK_COMMA:
-      return Key::Comma;
-    case SDLK_SLASH:
-      return Key::Slash;
-    default:
-      return Key::None;
-  }
-}
-
-//-----------------------------------------------------------------------------
-// [SECTION] overlay
-//-----------------------------------------------------------------------------
-struct HelpRow {
-  const char* key;
-  const char* what;
-};
-struct HelpText {
-  const char* title;
-  HelpRow rows[11];
-  const char* hint;
-};
-const HelpText kHelpEnglish = {"Desktop keys",
-                               {{"Mouse", "tap and drag, as your finger would"},
-                                {"Right button",
-                                 "hold: a second finger stays where you pressed; then tap or "
-                                 "drag with the left button for two-finger moves"},
-                                {"Wheel", "over a picture: pinch (up spreads, down closes)"},
-                                {"Arrow keys", "hold to tilt the phone that way"},
-                                {"S", "hold to shake the phone"},
-                                {"P", "hold to save screenshots"},
-                                {"F11", "full screen"},
-                                {"F2", "frame counter and test panel"},
-                                {"F3", "outline the physics volumes"},
-                                {"H, F1", "show or hide this list"},
-                                {"Esc", "close this list (a tap does too)"}},
-                               "H: keys for two fingers, tilt, shake and pinch"};
-const HelpText kHelpChinese = {
-    "电脑按键",
-    {{"鼠标", "点击和拖动，就像你的手指"},
-     {"右键", "按住：第二根手指留在按下的地方，再用左键点击或拖动，完成双指操作"},
-     {"滚轮", "在图片上滚动：双指缩放（向上张开，向下捏合）"},
-     {"方向键", "按住：向那一边倾斜手机"},
-     {"S", "按住：摇晃手机"},
-     {"P", "按住：保存截图"},
-     {"F11", "全屏"},
-     {"F2", "帧率和测试面板"},
-     {"F3", "显示物理碰撞框"},
-     {"H、F1", "显示或隐藏本列表"},
-     {"Esc", "关闭本列表（点一下也可以）"}},
-    "按 H 查看双指、倾斜、摇晃和缩放的按键"};
-
-constexpr SDL_Color kWhite{255, 255, 255, 255};
-constexpr SDL_Color kAccent{255, 210, 90, 255};
-
-void FreeOverlayTextures() {
-  auto& a = A();
-  if (a.helpText) SDL_DestroyTexture(a.helpText);
-  if (a.hintText) SDL_DestroyTexture(a.hintText);
-  a.helpText = a.hintText = nullptr;
-  a.textKey = -1;
-}
-
-SDL_Surface* TextSurface(const char* text, SDL_Color c, int wrap) {
-  SDL_Surface* s =
-      TTF_RenderUTF8_Blended_Wrapped(A().font, text, c, static_cast<Uint32>(std::max(1, wrap)));
-  if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // pieces never overlap: copy exactly
-  return s;
-}
-
-SDL_Texture* ToTexture(SDL_Surface* s, int& w, int& h) {
-  if (!s) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(A().renderer, s);
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  w = s->w;
-  h = s->h;
-  SDL_FreeSurface(s);
-  return t;
-}
-
-// The help list as one picture: a bold title, then the keys in a column of their own in the
-// accent colour and what they do beside them, wrapped to the width.
-SDL_Texture* RenderHelp(const HelpText& text, int width, int& w, int& h) {
-  auto& a = A();
-  const int size = a.fontSize;
-  const int gap = size;
-  TTF_SetFontStyle(a.font, TTF_STYLE_BOLD);
-  TTF_SetFontSize(a.font, size * 5 / 4);
-  SDL_Surface* title = TextSurface(text.title, kAccent, width);
-  TTF_SetFontSize(a.font, size);
-  int keyColumn = 0;
-  std::vector<SDL_Surface*> keys, whats;
-  for (const auto& row : text.rows) {
-    keys.push_back(TextSurface(row.key, kAccent, width));
-    if (keys.back()) keyColumn = std::max(keyColumn, keys.back()->w);
-  }
-  TTF_SetFontStyle(a.font, TTF_STYLE_NORMAL);
-  const int whatWidth = std::max(size * 4, width - keyColumn - gap);
-  int total = title ? title->h + size / 2 : 0;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    whats.push_back(TextSurface(text.rows[i].what, kWhite, whatWidth));
-    total += std::max(keys[i] ? keys[i]->h : 0, whats.back() ? whats.back()->h : 0) + size / 4;
-  }
-  SDL_Surface* sheet =
-      SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, total), 32, SDL_PIXELFORMAT_RGBA32);
-  int y = 0;
-  if (sheet) {
-    SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 0, 0, 0, 0));
-    if (title) {
-      SDL_Rect at{0, 0, title->w, title->h};
-      SDL_BlitSurface(title, nullptr, sheet, &at);
-      y = title->h + size / 2;
-    }
-    for (size_t i = 0; i < keys.size(); ++i) {
-      int rowH = 0;
-      if (keys[i]) {
-        SDL_Rect at{0, y, keys[i]->w, keys[i]->h};
-        SDL_BlitSurface(keys[i], nullptr, sheet, &at);
-        rowH = keys[i]->h;
-      }
-      if (whats[i]) {
-        SDL_Rect at{keyColumn + gap, y, whats[i]->w, whats[i]->h};
-        SDL_BlitSurface(whats[i], nullptr, sheet, &at);
-        rowH = std::max(rowH, whats[i]->h);
-      }
-      y += rowH + size / 4;
-    }
-  }
-  if (title) SDL_FreeSurface(title);
-  for (auto* k : keys)
-    if (k) SDL_FreeSurface(k);
-  for (auto* x : whats)
-    if (x) SDL_FreeSurface(x);
-  return ToTexture(sheet, w, h);
-}
-
-// Builds the overlay's text textures for this screen size and language, once per change.
-bool PrepareOverlayText(int screenW) {
-  auto& a = A();
-  if (!a.ttf) return false;
-  const int size = std::clamp(screenW / 28, 11, 40);
-  const int key = size * 2 + (ChineseText() ? 1 : 0);
-  const HelpText& text = ChineseText() ? kHelpChinese : kHelpEnglish;
-  if (a.textKey != key) {
-    FreeOverlayTextures();
-    if (!a.font || a.fontSize != size) {
-      if (a.font) TTF_CloseFont(a.font);
-      a.font = TTF_OpenFont(UiFontPath().c_str(), size);
-      a.fontSize = size;
-      if (!a.font) {
-        Log::Warn("App", std::string("help overlay font: ") + TTF_GetError());
-        return false;
-      }
-    }
-    a.hintText = ToTexture(TextSurface(text.hint, kWhite, screenW * 84 / 100), a.hintW, a.hintH);
-    a.textKey = key;
-  }
-  // The key sheet is a dozen labels: made when first asked for, not on the first frame.
-  if (a.help && !a.helpText) a.helpText = RenderHelp(text, screenW * 80 / 100, a.helpW, a.helpH);
-  return a.help ? a.helpText != nullptr : a.hintText != nullptr;
-}
-
-void FillRect(SDL_Renderer* r, int x, int y, int w, int h, SDL_Color c) {
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  const SDL_Rect rect{x, y, w, h};
-  SDL_RenderFillRect(r, &rect);
-}
-
-// A small phone outline at the right edge, turned as the desktop keys tilt it, so the player
-// sees what the arrow keys and S are doing.
-void DrawTiltBadge(SDL_Renderer* r, int w, int h) {
-  auto& a = A();
-  if (a.tilt.Upright() && !Input::Shaking()) return;
-  const float unit = std::max(8.f, w / 30.f);
-  float cx = w - unit * 1.6f, cy = h * 0.5f;  // the right edge's middle: clear of HUDs and banners
-  if (Input::Shaking()) cx += ((Time::frameCount % 2) ? 1 : -1) * unit * 0.25f;
-  // Roll turns the outline on screen; pitch squashes it, as a phone seen tipping away.
-  const float roll = -a.tilt.Roll() * kDeg2Rad;
-  const float squash = std::max(0.15f, std::cos(a.tilt.Pitch() * kDeg2Rad));
-  const float hw = unit * 0.8f, hh = unit * 1.4f * squash;
-  const SDL_FPoint corners[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    const float x = corners[i].x * std::cos(roll) - corners[i].y * std::sin(roll);
-    const float y = corners[i].x * std::sin(roll) + corners[i].y * std::cos(roll);
-    v[i].position = {cx + x, cy + y};
-    v[i].color = {40, 44, 60, 220};
-    v[i].tex_coord = {0, 0};
-  }
-  const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
-  // The screen of the phone, a little inside the outline.
-  for (int i = 0; i < 4; ++i) {
-    v[i].position.x = cx + (v[i].position.x - cx) * 0.8f;
-    v[i].position.y = cy + (v[i].position.y - cy) * 0.85f;
-    v[i].color = {120, 200, 255, 230};
-  }
-  SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
-}
-
 void DrawOverlays(SDL_Renderer* r) {
   auto& a = A();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
   DrawVolumeOutlines(r, h);
-  DrawTiltBadge(r, w, h);
+  DrawTiltBadge(r, w, h, a.keys.Tilt());
   if (!a.keyHelp) a.help = false;
-  const bool hint =
-      a.keyHelp && !a.headless && !a.help && Time::unscaledTime < a.startHintUntil;
-  if (!a.help && !hint) return;
-  if (!PrepareOverlayText(w)) return;
-  const int pad = a.fontSize;
-  if (a.help) {
-    const int pw = a.helpW + pad * 2, ph = a.helpH + pad * 2;
-    const int px = (w - pw) / 2, py = (h - ph) / 2;
-    FillRect(r, 0, 0, w, h, {0, 0, 0, 110});
-    FillRect(r, px, py, pw, ph, {28, 32, 48, 235});
-    FillRect(r, px, py, pw, std::max(2, pad / 5), kAccent);
-    const SDL_Rect dst{px + pad, py + pad, a.helpW, a.helpH};
-    SDL_RenderCopy(r, a.helpText, nullptr, &dst);
-  } else if (a.hintText) {
-    const int pw = a.hintW + pad, ph = a.hintH + pad / 2;
-    // Over the bottom edge, where the banner is: the top carries the HUD's caption and the
-    // level list's ribbon, which a new player reads first.
-    const int px = (w - pw) / 2, py = h - ph - pad / 2;
-    FillRect(r, px, py, pw, ph, {28, 32, 48, 200});
-    const SDL_Rect dst{px + pad / 2, py + pad / 4, a.hintW, a.hintH};
-    SDL_RenderCopy(r, a.hintText, nullptr, &dst);
-  }
+  const bool hint = a.keyHelp && !a.headless && !a.help && Time::unscaledTime < a.startHintUntil;
+  a.overlay.Draw(r, w, h, a.help, hint);
 }
 
 // Clears, draws every canvas, then the overlays on top. `items` is the frame's collected UI; null
@@ -457,50 +157,7 @@ bool Capture(const std::filesystem::path& file, bool drawFirst, std::string& err
     return false;
   }
   if (drawFirst) DrawScreen(nullptr);
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(a.renderer, &w, &h);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) {
-    error = SDL_GetError();
-    return false;
-  }
-  bool ok =
-      SDL_RenderReadPixels(a.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
-  if (!ok) error = std::string("cannot read the screen: ") + SDL_GetError();
-  if (ok && file.has_parent_path()) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) {
-      error = "cannot create " + file.parent_path().string() + ": " + ec.message();
-      ok = false;
-    }
-  }
-  if (ok && IMG_SavePNG(s, file.string().c_str()) != 0) {
-    error = std::string("cannot write the PNG: ") + IMG_GetError();
-    ok = false;
-  }
-  SDL_FreeSurface(s);
-  return ok;
-}
-
-//-----------------------------------------------------------------------------
-// [SECTION] events
-//-----------------------------------------------------------------------------
-// SDL reports window points with y down; the game wants drawable pixels with y up.
-Vec2 ToScreen(float windowX, float windowY) {
-  auto& a = A();
-  int ww = 1, wh = 1, pw = 1, ph = 1;
-  if (a.window) SDL_GetWindowSize(a.window, &ww, &wh);
-  if (a.renderer) SDL_GetRendererOutputSize(a.renderer, &pw, &ph);
-  const float sx = static_cast<float>(pw) / std::max(1, ww);
-  const float sy = static_cast<float>(ph) / std::max(1, wh);
-  return {windowX * sx, static_cast<float>(ph) - windowY * sy};
-}
-
-Vec2 FingerToScreen(float nx, float ny) {
-  int pw = 1, ph = 1;
-  if (A().renderer) SDL_GetRendererOutputSize(A().renderer, &pw, &ph);
-  return {nx * pw, (1.f - ny) * ph};
+  return SaveRendererPng(a.renderer, file, error);
 }
 
 void UpdateScreenSize() {
@@ -521,167 +178,26 @@ void NotifyFocus(bool focused) {
   CallAll(FocusListeners(), focused);
 }
 
-int FreeFingerId() {
-  std::vector<int> used;
-  for (const auto& [sdl, id] : A().fingers) used.push_back(id);
-  if (A().mouseLeftDown) used.push_back(0);  // as SDL said, events not yet in a frame included
-  if (A().pinnedFinger >= 0) used.push_back(A().pinnedFinger);
-  for (int id = 0;; ++id)
-    if (std::find(used.begin(), used.end(), id) == used.end()) return id;
-}
-
-// A real finger is finger 0 (the primary pointer): the mouse keeps off it meanwhile.
-bool FingerHoldsZero() {
-  const auto& f = A().fingers;
-  return std::any_of(f.begin(), f.end(), [](const auto& e) { return e.second == 0; });
-}
-
-// The pinned finger never takes finger 0, which stays the left button's (the primary pointer),
-// and it is lifted where it was put down, wherever the mouse is by then.
-void PinSecondFinger(Vec2 p, bool down) {
-  auto& a = A();
-  if (down && a.pinnedFinger < 0) {
-    auto taken = [&](int id) {
-      for (const auto& [sdl, f] : a.fingers)
-        if (f == id) return true;
-      return false;
-    };
-    int id = 1;
-    while (taken(id)) ++id;
-    a.pinnedFinger = id;
-    a.pinnedAt = p;
-    Input::FeedPointer(id, p, true);
-  } else if (!down && a.pinnedFinger >= 0) {
-    Input::FeedPointer(a.pinnedFinger, a.pinnedAt, false);
-    a.pinnedFinger = -1;
-  }
+// The renderer's textures are gone with its device.
+void ReleaseDeviceTextures() {
+  UiRenderer::Get().ReleaseDeviceResources();
+  A().overlay.ReleaseTextures();
 }
 
 void PumpEvents() {
   auto& a = A();
-  SDL_Event e;
   // A window manager may resize the window without a size event reaching us (a bare X server
   // leaving full screen): the drawable size is read every frame instead of trusted to events.
   if (!a.headless) UpdateScreenSize();
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        App::RequestQuit();
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && !FingerHoldsZero())
-          Input::FeedPointerMove(
-              0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        const Vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (e.button.button == SDL_BUTTON_LEFT) {
-          // A finger already on finger 0 keeps it: the mouse waits rather than take its place.
-          if (FingerHoldsZero() && down != a.mouseLeftDown) break;
-          a.mouseLeftDown = down;
-          Input::FeedPointer(0, p, down);
-        } else if (e.button.button == SDL_BUTTON_RIGHT) {
-          Input::FeedMouseButton(1, p, down);
-          PinSecondFinger(p, down);
-        } else if (e.button.button == SDL_BUTTON_MIDDLE)
-          Input::FeedMouseButton(2, p, down);
-        break;
-      }
-      case SDL_MOUSEWHEEL: {
-        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-        float steps = e.wheel.preciseY;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        if (steps != 0)
-          Input::FeedWheel(ToScreen(static_cast<float>(mx), static_cast<float>(my)), steps);
-        break;
-      }
-      case SDL_FINGERDOWN: {
-        const int id = FreeFingerId();
-        a.fingers[e.tfinger.fingerId] = id;
-        Input::FeedPointer(id, FingerToScreen(e.tfinger.x, e.tfinger.y), true);
-        break;
-      }
-      case SDL_FINGERMOTION:
-        if (auto it = a.fingers.find(e.tfinger.fingerId); it != a.fingers.end())
-          Input::FeedPointerMove(it->second, FingerToScreen(e.tfinger.x, e.tfinger.y));
-        break;
-      case SDL_FINGERUP:
-        if (auto it = a.fingers.find(e.tfinger.fingerId); it != a.fingers.end()) {
-          Input::FeedPointer(it->second, FingerToScreen(e.tfinger.x, e.tfinger.y), false);
-          a.fingers.erase(it);
-        }
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        if (e.key.repeat) break;
-        if (const Key k = KeyFromSdl(e.key.keysym.sym); k != Key::None)
-          Input::FeedKey(k, e.type == SDL_KEYDOWN);
-        break;
-      case SDL_TEXTINPUT:
-        Input::FeedText(e.text.text);
-        break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            UpdateScreenSize();
-            break;
-          case SDL_WINDOWEVENT_CLOSE:  // closing the window is quitting, whatever SDL's hints say
-            App::RequestQuit();
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            NotifyFocus(true);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            NotifyFocus(false);
-            break;
-          default:
-            break;
-        }
-        break;
-      case SDL_SENSORUPDATE:
-        if (a.accel && e.sensor.which == SDL_SensorGetInstanceID(a.accel)) {
-          // SDL reads +g on y for a phone held upright (the push that holds it up); the game's
-          // reading is gravity itself, in g: (0, -1, 0).
-          a.sensorG =
-              Vec3{-e.sensor.data[0], -e.sensor.data[1], -e.sensor.data[2]} / SDL_STANDARD_GRAVITY;
-        }
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        UiRenderer::Get().ReleaseDeviceResources();  // the textures are gone with the device
-        FreeOverlayTextures();
-        break;
-      default:
-        break;
-    }
-  }
+  a.events.Pump(
+      a.window, a.renderer, a.accel,
+      {.resized = UpdateScreenSize, .focus = NotifyFocus, .deviceReset = ReleaseDeviceTextures});
 }
 
 // The desktop keys, read from this frame's input so that scripts pressing them do the same.
 void HandleDesktopKeys(float realSeconds) {
   auto& a = A();
-  if (Input::GetKeyDown(Key::F11)) App::ToggleFullscreen();
-  if (Input::GetKeyDown(Key::F3)) Physics::SetShowVolumes(!Physics::ShowVolumes());
-  if (Input::GetKeyDown(Key::H) || Input::GetKeyDown(Key::F1)) App::SetHelpVisible(!a.help);
-  if (a.help && Input::PressSwallowed()) App::SetHelpVisible(false);  // a tap puts it away
-  if (Input::GetKeyDown(Key::F2)) App::SetDebugVisible(!a.debug);
-  if (Input::GetKeyDown(Key::Escape)) {
-    if (a.help)
-      App::SetHelpVisible(false);
-    else if (a.fullscreen)
-      App::ToggleFullscreen();
-  }
-  if (Input::GetKeyDown(Key::S)) Input::Shake(kShakeTap);
-  if (Input::GetKey(Key::S)) Input::Shake(kShakeHoldExtra);
-
-  a.tilt.Update(realSeconds, Input::GetKey(Key::Left), Input::GetKey(Key::Right),
-                Input::GetKey(Key::Up), Input::GetKey(Key::Down));
-  Input::SetDeviceTilt(a.accel && a.tilt.Upright() ? a.sensorG : a.tilt.Gravity());
+  a.keys.Update(realSeconds, a.accel ? std::optional(a.events.SensorGravity()) : std::nullopt);
 }
 
 void OpenAccelerometer() {
@@ -746,9 +262,7 @@ void CloseAll() {
   auto& a = A();
   Engine::Get().ClearPlatform();
   Device::SetCaptureHandler(nullptr);
-  FreeOverlayTextures();
-  if (a.font) TTF_CloseFont(a.font);
-  a.font = nullptr;
+  a.overlay.Close();
   if (a.renderer) {
     UiRenderer::Get().ReleaseDeviceResources();
     SDL_DestroyRenderer(a.renderer);
@@ -1119,8 +633,7 @@ void App::SetScreenSize(int width, int height) {
   SDL_SetWindowSize(a.window, width, height);
   if (a.headless) {
     // The offscreen renderer keeps its surface: make a new one of the new size.
-    UiRenderer::Get().ReleaseDeviceResources();
-    FreeOverlayTextures();
+    ReleaseDeviceTextures();
     SDL_DestroyRenderer(a.renderer);
     a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
   }
