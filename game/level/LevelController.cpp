@@ -25,6 +25,12 @@ namespace brimble {
 
 void LevelController::Awake() {
   levelNumber = SettingsStore::Get().GetInt(kLevelNumberKey, 1);
+  // Level 1 is always open, whatever a tampered or damaged store says.
+  if (levelNumber < 1) {
+    Log::Warn("LevelController", "stored \"" + std::string(kLevelNumberKey) + "\" " +
+                                     std::to_string(levelNumber) + " is below 1; level 1 stays open");
+    levelNumber = 1;
+  }
   quickLevelIndex = SettingsStore::Get().GetInt(kQuickLevelIndexKey, 0);
   levelDataCount = static_cast<int>(levelBehaviourList.size());
 }
@@ -120,7 +126,27 @@ void LevelController::Show(const LazyTemplate<LevelBehaviour>& entry, int leveli
 }
 
 void LevelController::ShowLevel(int levelindex, bool _quickstart) {
+  if (levelindex < 0 || levelindex >= LevelCount()) {
+    Log::Error("LevelController", "there is no level at position " + std::to_string(levelindex) +
+                                      " of " + std::to_string(LevelCount()));
+    return;
+  }
   Show(levelBehaviourList[static_cast<size_t>(levelindex)], levelindex, _quickstart);
+}
+
+void LevelController::QuickStart() {
+  if (LevelCount() == 0) return;
+  // The stored position may name a level an update removed, or be tampered with: the nearest
+  // level there is opens instead.
+  if (quickLevelIndex < 0 || quickLevelIndex >= LevelCount()) {
+    const int nearest = std::clamp(quickLevelIndex, 0, LevelCount() - 1);
+    Log::Warn("LevelController", "stored \"" + std::string(kQuickLevelIndexKey) + "\" " +
+                                     std::to_string(quickLevelIndex) + " is outside the " +
+                                     std::to_string(LevelCount()) + " levels; opening position " +
+                                     std::to_string(nearest));
+    quickLevelIndex = nearest;
+  }
+  ShowLevel(quickLevelIndex, true);
 }
 
 void LevelController::ShowVideoLevel(int levelindex, bool _quickstart) {
@@ -155,7 +181,9 @@ void LevelController::UnLockNextLevel() {
 }
 
 void LevelController::ShowNextLevel() {
-  const int v = SettingsStore::Get().GetInt(kVideoOffsetKey, 0) + 1;
+  // Levels since the last reward level; the rule looks no further than a handful, so a stored
+  // count out of that range (tampered, or at the int limit) counts as the most it needs.
+  const int v = std::clamp(SettingsStore::Get().GetInt(kVideoOffsetKey, 0), 0, kVideoOffsetCap) + 1;
   const bool a = AdsController::IsVideoAvailable();
   const int keys = CoinManager::coin();
   if (a && ((v >= 3 && keys <= 1) || (v >= 5 && keys >= 2)) && videoLevel.IsSet()) {

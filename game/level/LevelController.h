@@ -37,6 +37,7 @@ class LevelController : public Extends<LevelController, GoController> {
   static constexpr const char* kLevelNumberKey = "levelNumber";
   static constexpr const char* kQuickLevelIndexKey = "QuickLevelIndex";
   static constexpr const char* kVideoOffsetKey = "VideoOffset";
+  static constexpr int kVideoOffsetCap = 5;  // the reward-level rule counts no higher
   // A stored level list that cannot be read is kept here before the list is rebuilt.
   static constexpr const char* kLevelDataBackupKey = "LevelDataJsonKey.damaged";
 
@@ -50,7 +51,7 @@ class LevelController : public Extends<LevelController, GoController> {
   void ShowNextLevel();  // the next level, or the reward level first when it is due
   void UnLockNextLevel();
   void LevelBack();  // leave the level for the start screen or the level selection
-  void QuickStart() { ShowLevel(quickLevelIndex, true); }
+  void QuickStart();  // the level at quickLevelIndex, or the nearest one when it is gone
   void InitLevelDataList();
   void SaveLevelList();
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/files/Resources.h"
 #include "game/framework/DelayExtend.h"
@@ -125,6 +126,65 @@ TEST_F(Catalogue, UnlockingFollowsThePlayedPositionAndNeverLowersTheHighestLevel
       EXPECT_EQ(Store().GetString(KeyStr::LevelDataJsonKey), before)
           << "the last level saves nothing";
     }
+  }
+}
+
+// Stored positions and counts come from a store an update, a tool or a player may have changed:
+// each is taken in a safe form, never as an index past the list or an overflowing sum.
+TEST_F(Catalogue, StoredPositionsOutsideTheCatalogueAreTakenSafely) {
+  const struct {
+    int quick;     // stored "QuickLevelIndex" (the fixture has five levels)
+    int opened;    // position quick start opens
+    int open;      // stored "levelNumber"
+    int highest;   // levelNumber in play
+    bool warned;
+  } cases[] = {
+      {3, 3, 5, 5, false},
+      {5, 4, 5, 5, true},  // an update removed the level the player was on
+      {99, 4, 1, 1, true},
+      {-1, 0, 0, 1, true},
+      {INT_MIN, 0, -7, 1, true},
+      {INT_MAX, 4, INT_MIN, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "quick " << c.quick << ", levelNumber " << c.open);
+    Scene::Get().Clear();
+    Store().DeleteAll();
+    ResetGameState();
+    Store().SetInt("QuickLevelIndex", c.quick);
+    Store().SetInt("levelNumber", c.open);
+    Log::Capture log;
+    LevelController* lc = Start();
+    EXPECT_EQ(LevelController::levelNumber, c.highest);
+    EXPECT_TRUE(lc->levelDataList[0].unlock()) << "level 1 is always open";
+    lc->QuickStart();
+    Frames(1);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(lc->currentIndex, c.opened);
+    EXPECT_EQ(Store().GetInt("QuickLevelIndex", -100), c.opened);
+    const bool warned = std::any_of(log.Lines().begin(), log.Lines().end(), [](const auto& l) {
+      return l.rfind("LevelController: warning: stored ", 0) == 0;
+    });
+    EXPECT_EQ(warned, c.warned);
+  }
+}
+
+TEST_F(Catalogue, AStoredRewardCountAtTheIntLimitDoesNotWrap) {
+  for (const int stored : {INT_MAX, INT_MIN, -1}) {
+    SCOPED_TRACE(stored);
+    Scene::Get().Clear();
+    Store().DeleteAll();
+    ResetGameState();
+    Store().SetInt("levelNumber", 5);
+    Store().SetInt("VideoOffset", stored);
+    LevelController* lc = Start();
+    AdsController::isVideoAvailable = false;
+    lc->ShowLevel(0, false);
+    Scene::Get().Destroy(Current()->Object());
+    lc->ShowNextLevel();
+    const int after = Store().GetInt("VideoOffset", -100);
+    EXPECT_GE(after, 1);
+    EXPECT_LE(after, LevelController::kVideoOffsetCap + 1);
   }
 }
 
