@@ -3,6 +3,8 @@
 #include "game/framework/GameEntryBase.h"
 
 #include <filesystem>
+#include <map>
+#include <type_traits>
 #include <random>
 #include <set>
 
@@ -15,10 +17,18 @@
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Device.h"
+#include "game/economy/ShopPanel.h"
+#include "game/framework/SaveNotice.h"
 #include "game/framework/StringClass.h"
+#include "game/framework/StringLabel.h"
 #include "game/framework/XmlExtend.h"
 #include "game/framework/ZepKit.h"
+#include "game/level/HintPanel.h"
 #include "game/level/LevelController.h"
+#include "game/level/LevelUIPanel.h"
+#include "game/level/VictoryPanel.h"
+#include "game/level/VideoPanel.h"
+#include "game/services/RateManager.h"
 #include "game/services/AdsController.h"
 
 namespace brimble {
@@ -55,7 +65,7 @@ void GameEntryBase::FirstLoadDo() {
   if (!firstLoad) return;
   firstLoad = false;
   std::string error;
-  if (!LoadStringXml(&error)) {
+  if (!LoadStringXml(&error) || !CheckTextIds(&error)) {
     FailStart(error);
     return;
   }
@@ -150,6 +160,62 @@ bool GameEntryBase::LoadStringXml(std::string* error) {
   StringClass::stringDict = std::move(strings);
   StringClass::uiDict = std::move(uiTexts);
   LevelController::levelNumbers = std::move(numbers);
+  return true;
+}
+
+namespace {
+template <class T>
+bool Has() {
+  return !Scene::Get().FindComponents<T>(true).empty();
+}
+}  // namespace
+
+bool GameEntryBase::CheckTextIds(std::string* error) {
+  const Scene& scene = Scene::Get();
+  std::map<int, std::string> ui;  // id -> the first one to ask for it
+  const auto need = [&ui](int id, const std::string& who) { ui.emplace(id, who); };
+  const auto all = [&need](std::initializer_list<int> ids, const std::string& who) {
+    for (int id : ids) need(id, who);
+  };
+  for (StringLabel* l : scene.FindComponents<StringLabel>(true))
+    need(l->id, "the label " + l->Object()->Path());
+  for (RateManager* r : scene.FindComponents<RateManager>(true))
+    for (const std::string* caption : {&r->title, &r->message, &r->rateButton, &r->postponeButton,
+                                       &r->optOutButton, &r->subject, &r->text}) {
+      int id = 0;
+      if (RateManager::CaptionId(*caption, id)) need(id, "the rating box");
+    }
+  if (Has<VideoPanel>()) all({0, 1, 2, 3}, "the video offer");
+  if (Has<LevelUIPanel>()) need(7, "the level caption");
+  if (Has<ShopPanel>()) all({4, 5, 6}, "the shop's cells");
+  if (Has<SaveNotice>()) need(SaveNotice::kTextId, "the save notice");
+  const bool levels = Has<LevelController>();
+  // Levels are read when first shown: what their components may ask for is checked for all.
+  if (levels) all({8, 9}, "the number pads of levels");
+  if (levels) need(10, "the reward level's title");
+  for (const auto& [id, who] : ui) {
+    if (StringClass::uiDict.count(id)) continue;
+    if (error)
+      *error = XmlExtend::SourceName("UIXml", XmlPathType::Resources) + ": no UI text " +
+               std::to_string(id) + " (" + who + " shows it)";
+    return false;
+  }
+  if (!levels) return true;
+  std::vector<std::pair<int, const char*>> perLevel{{StringClass::kTitle, "its title"}};
+  if (Has<HintPanel>()) {
+    perLevel.emplace_back(StringClass::kHint1, "its first hint");
+    perLevel.emplace_back(StringClass::kHint2, "its second hint");
+  }
+  if (Has<VictoryPanel>())
+    perLevel.emplace_back(StringClass::kVictory, "its victory line");
+  for (const auto& [level, texts] : StringClass::stringDict)
+    for (const auto& [id, what] : perLevel) {
+      if (texts.count(id)) continue;
+      if (error)
+        *error = XmlExtend::SourceName("Brimble2", XmlPathType::Resources) + ": level " +
+                 std::to_string(level) + " has no text " + std::to_string(id) + " (" + what + ")";
+      return false;
+    }
   return true;
 }
 

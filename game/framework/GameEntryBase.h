@@ -33,6 +33,10 @@ class GameEntryBase : public Extends<GameEntryBase, Component> {
   // and fills the level numbers. False, with an error naming the resource and the line, on a
   // missing or malformed resource, a bad or repeated id.
   static bool LoadStringXml(std::string* error);
+  // Every text the running scene's components and its levels will ask for, checked against the
+  // loaded tables: a missing id stops the start here, naming the id and who asks for it, instead
+  // of showing a blank label (or stopping a debug build) in the middle of play.
+  static bool CheckTextIds(std::string* error);
 
  private:
   void LAwake();

@@ -90,13 +90,16 @@ std::string RateManager::Encode(const std::string& value) {
   return out;
 }
 
-std::string RateManager::Caption(const std::string& value) {
-  if (value.size() < 2 || value[0] != '@') return value;
-  int id = 0;
+bool RateManager::CaptionId(const std::string& value, int& id) {
+  if (value.size() < 2 || value[0] != '@') return false;
   const char* end = value.data() + value.size();
   auto [p, ec] = std::from_chars(value.data() + 1, end, id);
-  if (ec != std::errc() || p != end) return value;
-  return StringClass::UI(id);
+  return ec == std::errc() && p == end;
+}
+
+std::string RateManager::Caption(const std::string& value) {
+  int id = 0;
+  return CaptionId(value, id) ? StringClass::UI(id) : value;
 }
 
 namespace {

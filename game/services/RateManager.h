@@ -47,6 +47,8 @@ class RateManager : public Extends<RateManager, Component> {
   static std::string Encode(const std::string& value);
   // The text itself, or the UI text it names ("@12").
   static std::string Caption(const std::string& value);
+  // Whether a caption names a UI text ("@id"), and which.
+  static bool CaptionId(const std::string& value, int& id);
 
   void Awake() override;
 };

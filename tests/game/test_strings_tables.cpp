@@ -101,3 +101,40 @@ TEST_F(Strings, ABrokenLevelTextResourceStopsTheStartNamingTheFileAndLine) {
 
 }  // namespace
 }  // namespace brimble::testing
+
+namespace brimble::testing {
+namespace {
+
+// Every text the scene's components and its levels will ask for is looked up as the texts load:
+// a missing one stops the start naming the id and who shows it, instead of a blank label later.
+TEST_F(Strings, AMissingTextIdStopsTheStartNamingItAndWhoAsks) {
+  const struct {
+    const char* what;
+    const char* objects;   // placed beside the entry
+    int dropLevel, dropText;  // a level text taken out of the fixture's, or -1
+    const char* expected;  // empty: the start goes on
+  } cases[] = {
+      {"all present", R"(<Object name="L"><StringLabel id="7"/></Object>)", -1, -1, ""},
+      {"a label", R"(<Object name="Ribbon"><StringLabel id="77"/></Object>)", -1, -1,
+       "Resources/Xml/UIXml.xml: no UI text 77 (the label Main/Ribbon shows it)"},
+      {"a rating-box caption", R"(<Object name="R"><RateManager title="@88"/></Object>)", -1, -1,
+       "Resources/Xml/UIXml.xml: no UI text 88 (the rating box shows it)"},
+      {"a level's title", R"(<Object name="LC"><LevelController/></Object>)", 2, 0,
+       "Resources/Xml/Brimble2.xml: level 2 has no text 0 (its title)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene::Get().Clear();
+    ResetGameState();
+    std::string err;
+    ASSERT_TRUE(GameEntryBase::LoadStringXml(&err)) << err;
+    if (c.dropLevel >= 0) StringClass::stringDict[c.dropLevel].erase(c.dropText);
+    LoadText(std::string(R"(<Scene><Object name="Main">)") + c.objects + "</Object></Scene>");
+    err.clear();
+    EXPECT_EQ(GameEntryBase::CheckTextIds(&err), std::string(c.expected).empty()) << err;
+    EXPECT_EQ(err, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace brimble::testing
