@@ -48,8 +48,10 @@ bool AppHost::Quitting() const {
 
 void DumpSettings(std::ostream& out) {
   // The App closes the store when it shuts down; what the player keeps is what is in the file.
+  // A file that cannot be written is still read: what it holds is shown all the same.
   SettingsStore store;
-  if (!Device::DataFolder().empty() && store.Open(Device::DataFolder())) {
+  if (!Device::DataFolder().empty()) {
+    store.Open(Device::DataFolder());
     out << store.DumpJson() << "\n";
     return;
   }

@@ -335,7 +335,10 @@ bool App::Init(const AppOptions& options, std::string& error) {
   if (!Log::OpenFile(data / "brimble.log"))
     Log::Warn("App", "cannot write the log in " + data.string());
   if (!SettingsStore::Get().Open(data))
-    Log::Error("App", "no settings file in " + data.string() + "; progress will not be kept");
+    Log::Error("App", "progress made now will not be kept: " +
+                          (SettingsStore::Get().SaveTrouble().empty()
+                               ? "no settings file in " + data.string()
+                               : SettingsStore::Get().SaveTrouble()));
 
   if (options.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

@@ -1,0 +1,39 @@
+// The save notice: watches the settings store's trouble and raises the banner the first time.
+#include "game/framework/SaveNotice.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/files/Log.h"
+#include "engine/files/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "game/framework/StringClass.h"
+
+namespace brimble {
+
+void SaveNotice::Update() {
+  if (!shown_) {
+    const std::string& trouble = SettingsStore::Get().SaveTrouble();
+    if (trouble.empty()) return;
+    shown_ = true;  // once a run: a full disk fails every write, and the player knows already
+    left_ = seconds;
+    if (Text* t = label.get()) t->SetText(StringClass::UI(kTextId));
+    if (SceneObject* b = banner.get()) b->SetActive(true);
+    Log::Line("SaveNotice: shown (" + trouble + ")");
+    return;
+  }
+  if (left_ <= 0) return;
+  left_ -= Time::unscaledDeltaTime;
+  if (left_ <= 0)
+    if (SceneObject* b = banner.get()) b->SetActive(false);
+}
+
+namespace {
+const TypeRegistration<SaveNotice> reg("SaveNotice", [](auto& t) {
+  t.Field("banner", &SaveNotice::banner)
+      .Field("label", &SaveNotice::label)
+      .Field("seconds", &SaveNotice::seconds);
+});
+}  // namespace
+
+}  // namespace brimble
