@@ -2,6 +2,7 @@
 // scrolls with the wheel, hides what lies outside it, and opens on the furthest open level.
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/ui/ScrollRect.h"
@@ -25,17 +26,27 @@ class LevelList : public GameWorld {
     // Before the selection is first built: as many levels as a grown game has, each with its
     // own record, made from copies of the shipped templates.
     LevelController* lc = GoManager::GetController<LevelController>();
+    // The shipped levels' numbers have gaps, so the copies are numbered on from the highest
+    // of them, and the tests name a level by its button's position through NumberAt.
     const auto shipped = lc->levelBehaviourList;
+    int number = 0;
+    for (const auto& t : shipped) {
+      numbers_.push_back(t->number);
+      number = std::max(number, t->number);
+    }
     for (int i = static_cast<int>(shipped.size()); i < kLevels; ++i) {
       templates_.push_back(
           Scene::CloneDetached(*shipped[static_cast<size_t>(i) % shipped.size()]->Object()));
       auto* lb = templates_.back()->GetComponent<LevelBehaviour>();
       lb->id = i;
-      lb->number = i + 1;
+      lb->number = ++number;
+      numbers_.push_back(number);
       lc->levelBehaviourList.emplace_back(lb);
-      lc->levelDataList.push_back(LevelClass::Fresh(i, i + 1));
+      lc->levelDataList.push_back(LevelClass::Fresh(i, number));
     }
   }
+  // The number of the level whose button is at `position` (1-based) in the list.
+  int NumberAt(int position) const { return numbers_.at(static_cast<size_t>(position - 1)); }
   void TearDown() override {
     GameWorld::TearDown();
     templates_.clear();
@@ -71,10 +82,11 @@ class LevelList : public GameWorld {
 
  private:
   std::vector<std::unique_ptr<SceneObject>> templates_;
+  std::vector<int> numbers_;  // in play order, one per button
 };
 
 TEST_F(LevelList, ManyLevelsDragAndWheelIntoViewAndWhatLiesOutsideIsHidden) {
-  LevelController::levelNumber = 13;
+  LevelController::levelNumber = NumberAt(13);
   Tap("StartPanel/LevelBtn");
   ASSERT_NE(Find("[UI]/LevelSelectPanel"), nullptr);
   ASSERT_NE(List(), nullptr) << "the list is a scroll view";
@@ -110,7 +122,7 @@ TEST_F(LevelList, ManyLevelsDragAndWheelIntoViewAndWhatLiesOutsideIsHidden) {
 TEST_F(LevelList, TheListOpensOnTheFurthestOpenLevel) {
   for (const int open : {26, 1, kLevels}) {
     SCOPED_TRACE(open);
-    LevelController::levelNumber = open;
+    LevelController::levelNumber = NumberAt(open);
     Tap("StartPanel/LevelBtn");
     ASSERT_NE(Find("[UI]/LevelSelectPanel"), nullptr);
     EXPECT_TRUE(InView(open));
