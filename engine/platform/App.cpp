@@ -12,6 +12,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -26,7 +27,9 @@
 #include "engine/files/SceneFile.h"
 #include "engine/files/FolderLock.h"
 #include "engine/files/SettingsStore.h"
+#include "engine/input/DesktopTilt.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/DesktopKeys.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Device.h"
@@ -80,6 +83,10 @@ struct AppState {
   float fps = 0;                  // frames in the last whole second
   bool keyHelp = true;            // the key list and its start-up tip exist at all
   bool vsync = true;
+  bool presentEveryFrame = false;
+  bool redraw = true;                  // the window's pixels are lost or stale: draw the next frame
+  long long presented = 0;             // frames drawn and presented
+  unsigned long long overlayLook = 0;  // what the overlays showed in the last presented frame
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Sensor* accel = nullptr;
@@ -150,6 +157,57 @@ void DrawScreen(const std::vector<UiDrawItem>* items) {
   DrawOverlays(a.renderer);
 }
 
+// What the overlays above the canvases will show, as one number that changes whenever their
+// pixels would; ~0 when they change every frame by themselves (the physics outlines follow
+// bodies the UI does not know about).
+unsigned long long OverlayLook() {
+  auto& a = A();
+  if (Physics::ShowVolumes()) return ~0ull;
+  unsigned long long look = 1;
+  auto mix = [&](unsigned long long v) { look = look * 1000003ull ^ v; };
+  const bool hint = a.keyHelp && !a.headless && !a.help && Time::unscaledTime < a.startHintUntil;
+  mix(a.keyHelp && a.help);
+  mix(hint);
+  mix(static_cast<unsigned long long>(Device::Language()));
+  const DesktopTilt& tilt = a.keys.Tilt();
+  if (!tilt.Upright() || Input::Shaking()) {
+    const float roll = tilt.Roll(), pitch = tilt.Pitch();
+    unsigned int r = 0, p = 0;
+    std::memcpy(&r, &roll, sizeof r);
+    std::memcpy(&p, &pitch, sizeof p);
+    mix(r);
+    mix(p);
+    mix(Input::Shaking() ? 2 + Time::frameCount % 2 : 1);
+  }
+  return look == ~0ull ? look - 1 : look;
+}
+
+// The frame's drawing step. The frame is always prepared, so the texture caches follow the game
+// frame by frame as they would if every frame were shown; it reaches the screen only when
+// someone will see something new: windowed, when it differs from what the window shows;
+// headless, when a screenshot is waiting for it.
+void DrawFrame() {
+  auto& a = A();
+  if (!a.renderer) return;
+  UiRenderer& ui = UiRenderer::Get();
+  ui.Prepare(a.renderer, FrameUi());
+  const unsigned long long look = OverlayLook();
+  bool draw = Device::CapturePending() || a.presentEveryFrame;
+  if (!a.headless)
+    draw = draw || a.redraw || look == ~0ull || look != a.overlayLook || ui.ChangedSincePresented();
+  if (!draw) return;
+  SDL_SetRenderDrawColor(a.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(a.renderer);
+  ui.Submit();
+  DrawOverlays(a.renderer);
+  Device::FlushCaptures();
+  SDL_RenderPresent(a.renderer);
+  ui.MarkPresented();
+  a.overlayLook = look;
+  a.redraw = false;
+  ++a.presented;
+}
+
 bool Capture(const std::filesystem::path& file, bool drawFirst, std::string& error) {
   auto& a = A();
   if (!a.renderer) {
@@ -182,6 +240,16 @@ void NotifyFocus(bool focused) {
 void ReleaseDeviceTextures() {
   UiRenderer::Get().ReleaseDeviceResources();
   A().overlay.ReleaseTextures();
+  A().redraw = true;
+}
+
+void Resized() {
+  UpdateScreenSize();
+  A().redraw = true;
+}
+
+void Exposed() {
+  A().redraw = true;
 }
 
 void PumpEvents() {
@@ -191,7 +259,10 @@ void PumpEvents() {
   if (!a.headless) UpdateScreenSize();
   a.events.Pump(
       a.window, a.renderer, a.accel,
-      {.resized = UpdateScreenSize, .focus = NotifyFocus, .deviceReset = ReleaseDeviceTextures});
+      {.resized = Resized,
+       .focus = NotifyFocus,
+       .deviceReset = ReleaseDeviceTextures,
+       .exposed = Exposed});
 }
 
 // The desktop keys, read from this frame's input so that scripts pressing them do the same.
@@ -313,6 +384,7 @@ bool App::Init(const AppOptions& options, std::string& error) {
   a.headless = options.headless;
   a.keyHelp = options.keyHelp;
   a.vsync = options.vsync;
+  a.presentEveryFrame = options.presentEveryFrame;
   Time::Reset();
   Input::Reset();
   Device::SetHeadless(options.headless);
@@ -422,12 +494,7 @@ bool App::Init(const AppOptions& options, std::string& error) {
   Engine::Get().SetPlatform({
       .pollEvents = PumpEvents,
       .afterInput = [] { HandleDesktopKeys(Time::unscaledDeltaTime); },
-      .draw =
-          [] {
-            DrawScreen(&FrameUi());
-            Device::FlushCaptures();
-            SDL_RenderPresent(A().renderer);
-          },
+      .draw = DrawFrame,
   });
   Device::SetCaptureHandler(Capture);
   a.running = true;
@@ -537,6 +604,9 @@ bool App::AudioOpen() {
 long long App::FramesRun() {
   return A().frames;
 }
+long long App::FramesPresented() {
+  return A().presented;
+}
 bool App::Focused() {
   return A().focused;
 }
@@ -599,6 +669,7 @@ void App::ToggleFullscreen() {
     SDL_SetWindowPosition(a.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   a.fullscreen = on;
+  a.redraw = true;
   UpdateScreenSize();
 }
 
@@ -640,6 +711,7 @@ void App::SetScreenSize(int width, int height) {
     SDL_DestroyRenderer(a.renderer);
     a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
   }
+  a.redraw = true;
   UpdateScreenSize();
 }
 

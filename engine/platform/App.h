@@ -28,6 +28,11 @@ struct AppOptions {
   bool vsync = true;                   // windowed: wait for the display between frames
   bool debug = false;                  // the debug overlay on from the start (F2 toggles it)
   bool keyHelp = true;  // the desktop key list (H) and its start-up tip; a touch screen has none
+  // Draw and present every frame: windowed even one that shows what the screen shows already,
+  // headless even one nobody saves (a benchmark of drawing; a test comparing the two ways).
+  // Otherwise an unchanged window is left as it is, and a headless screen is drawn only for a
+  // screenshot.
+  bool presentEveryFrame = false;
 };
 
 class App {
@@ -90,6 +95,10 @@ class App {
   static void SetScreenSize(int width, int height);
 
   static long long FramesRun();  // Steps that ran a frame since Init
+  // Frames drawn and presented since Init. Windowed, a frame is drawn only when what it shows
+  // differs from the screen (or the window was exposed or resized); headless, only when a
+  // screenshot is taken: nobody looks at a headless screen in between.
+  static long long FramesPresented();
 };
 
 }  // namespace brimble

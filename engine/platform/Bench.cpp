@@ -46,6 +46,7 @@ int RunBench(const std::string& scene, int frames) {
   o.screenWidth = 540;
   o.screenHeight = 960;
   o.vsync = false;
+  o.presentEveryFrame = true;  // the drawing is what is measured, changed or not
   o.scene.clear();
   // Keep the player's settings out of it.
   o.dataFolder = std::filesystem::temp_directory_path() / "brimble-bench";

@@ -352,6 +352,10 @@ bool Device::HasCaptureHandler() {
   return static_cast<bool>(D().capture);
 }
 
+bool Device::CapturePending() {
+  return !D().pendingCaptures.empty();
+}
+
 void Device::FlushCaptures() {
   auto& d = D();
   auto pending = std::move(d.pendingCaptures);

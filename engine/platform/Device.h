@@ -172,10 +172,12 @@ class Device {
   // written (inside a frame, write errors are logged when the capture is taken).
   static bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
   // The App installs the function that captures the screen, drawing it first when asked; none
-  // means there is no screen. The App runs FlushCaptures after drawing each frame.
+  // means there is no screen. The App draws a frame for which a capture waits even when it would
+  // not draw it otherwise, and runs FlushCaptures after drawing it.
   using CaptureFn =
       std::function<bool(const std::filesystem::path& file, bool drawFirst, std::string& error)>;
   static void SetCaptureHandler(CaptureFn fn);
+  static bool CapturePending();  // a capture asked for during this frame waits for its drawing
   static void FlushCaptures();
   static bool HasCaptureHandler();
 

@@ -141,6 +141,13 @@ void SdlEventPump::Pump(SDL_Window* window, SDL_Renderer* renderer, SDL_Sensor* 
           case SDL_WINDOWEVENT_FOCUS_LOST:
             if (hooks.focus) hooks.focus(false);
             break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESIZED:
+            if (hooks.exposed) hooks.exposed();
+            break;
           default:
             break;
         }

@@ -17,6 +17,7 @@ class SdlEventPump {
     void (*resized)() = nullptr;            // the drawable may have another size now
     void (*focus)(bool focused) = nullptr;  // the window gained or lost the keyboard
     void (*deviceReset)() = nullptr;        // the renderer's textures are gone
+    void (*exposed)() = nullptr;  // what the window showed may be gone (uncovered, shown again)
   };
 
   // Feeds every waiting event to Input; a quit or a closed window requests the app's quit.

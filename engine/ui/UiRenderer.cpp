@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -44,9 +45,39 @@ std::string UiFontPath() {
 
 struct UiRenderer::Impl : UiTextureCache {
   float screenH = 0;
-  // Batch being built.
-  std::vector<SDL_Vertex> verts;
-  std::vector<int> indices;
+  // The prepared frame: its batches, each one SDL_RenderGeometry call of one texture and clip,
+  // over ranges of one vertex and one index list (indices count from the batch's first vertex).
+  struct Batch {
+    SDL_Texture* texture = nullptr;
+    bool clipped = false;
+    SDL_Rect clip{};
+    int firstVert = 0, vertCount = 0, firstIndex = 0, indexCount = 0;
+    bool operator==(const Batch& o) const {
+      return texture == o.texture && clipped == o.clipped &&
+             (!clipped || (clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w &&
+                           clip.h == o.clip.h)) &&
+             firstVert == o.firstVert && vertCount == o.vertCount &&
+             firstIndex == o.firstIndex && indexCount == o.indexCount;
+    }
+  };
+  struct Frame {
+    std::vector<Batch> batches;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    int width = 0, height = 0;
+    unsigned long long epoch = 0;
+    void Clear() {
+      batches.clear();
+      verts.clear();
+      indices.clear();
+    }
+  };
+  Frame prepared;
+  Frame presented;
+  bool everPresented = false;
+  bool preparedValid = false;
+  // The batch being built: from here to the end of prepared.verts / prepared.indices.
+  int batchVert = 0, batchIndex = 0;
   SDL_Texture* batchTexture = nullptr;
   bool batchClipped = false;
   SDL_Rect batchClip{};
@@ -54,16 +85,16 @@ struct UiRenderer::Impl : UiTextureCache {
   //---------------------------------------------------------------------------
   // [SECTION] batching
   //---------------------------------------------------------------------------
-  void Flush() override {
-    if (!indices.empty() && renderer) {
-      if (batchClipped) SDL_RenderSetClipRect(renderer, &batchClip);
-      SDL_RenderGeometry(renderer, batchTexture, verts.data(), int(verts.size()), indices.data(),
-                         int(indices.size()));
-      if (batchClipped) SDL_RenderSetClipRect(renderer, nullptr);
-      if (stats) ++stats->batches;
-    }
-    verts.clear();
-    indices.clear();
+  void Close() {
+    const int nv = int(prepared.verts.size()) - batchVert;
+    const int ni = int(prepared.indices.size()) - batchIndex;
+    if (ni > 0)
+      prepared.batches.push_back(
+          {batchTexture, batchClipped, batchClip, batchVert, nv, batchIndex, ni});
+    else
+      prepared.verts.resize(size_t(batchVert));  // vertices with no triangle draw nothing
+    batchVert = int(prepared.verts.size());
+    batchIndex = int(prepared.indices.size());
   }
 
   void Use(SDL_Texture* t, bool clipped, const SDL_Rect& clip) {
@@ -71,11 +102,22 @@ struct UiRenderer::Impl : UiTextureCache {
         clipped == batchClipped && (!clipped || (clip.x == batchClip.x && clip.y == batchClip.y &&
                                                  clip.w == batchClip.w && clip.h == batchClip.h));
     if (t != batchTexture || !sameClip) {
-      Flush();
+      Close();
       batchTexture = t;
       batchClipped = clipped;
       batchClip = clip;
     }
+  }
+
+  bool SameAsPresented() const {
+    if (!everPresented || !preparedValid) return false;
+    const Frame& a = prepared;
+    const Frame& b = presented;
+    return a.epoch == b.epoch && a.width == b.width && a.height == b.height &&
+           a.batches == b.batches && a.verts.size() == b.verts.size() &&
+           a.indices == b.indices &&
+           (a.verts.empty() ||
+            std::memcmp(a.verts.data(), b.verts.data(), a.verts.size() * sizeof(SDL_Vertex)) == 0);
   }
 
   bool curClipped = false;
@@ -88,7 +130,9 @@ struct UiRenderer::Impl : UiTextureCache {
                         Uint8(std::clamp(c.g, 0.f, 1.f) * 255.f + 0.5f),
                         Uint8(std::clamp(c.b, 0.f, 1.f) * 255.f + 0.5f),
                         Uint8(std::clamp(c.a, 0.f, 1.f) * 255.f + 0.5f)};
-    const int base = int(verts.size());
+    auto& verts = prepared.verts;
+    auto& indices = prepared.indices;
+    const int base = int(verts.size()) - batchVert;
     for (int i = 0; i < n; ++i) {
       const Vec2 p = m.Apply(pts[i]);
       const float u = t.u0 + (t.u1 - t.u0) * uvs[i].x, v = t.v0 + (t.v1 - t.v0) * uvs[i].y;
@@ -151,11 +195,14 @@ UiRenderer::~UiRenderer() {
   impl_->pages.clear();
   impl_->sprites.clear();
   impl_->texts.clear();
+  impl_->retired.clear();
   impl_->CloseFonts();
 }
 
 void UiRenderer::ReleaseDeviceResources() {
   impl_->Release();
+  impl_->preparedValid = false;
+  impl_->everPresented = false;
 }
 
 void UiRenderer::Draw(SDL_Renderer* r) {
@@ -165,9 +212,15 @@ void UiRenderer::Draw(SDL_Renderer* r) {
 }
 
 void UiRenderer::Draw(SDL_Renderer* r, const std::vector<UiDrawItem>& frameItems) {
+  Prepare(r, frameItems);
+  Submit();
+}
+
+void UiRenderer::Prepare(SDL_Renderer* r, const std::vector<UiDrawItem>& frameItems) {
   if (!r) return;
   Impl& im = *impl_;
   im.Attach(r);
+  im.FreeRetired();  // the last prepared frame was sent or abandoned: nothing points at them now
   const std::vector<UiDrawItem>* use = &frameItems;
   static std::vector<UiDrawItem> own;
   int w = 0, h = 0;
@@ -180,7 +233,8 @@ void UiRenderer::Draw(SDL_Renderer* r, const std::vector<UiDrawItem>& frameItems
   const std::vector<UiDrawItem>& items = *use;
   im.screenH = Canvas::ScreenSize().y;
   stats_.graphics = 0;
-  stats_.batches = 0;
+  im.prepared.Clear();
+  im.batchVert = im.batchIndex = 0;
   im.batchTexture = nullptr;
   im.batchClipped = false;
   const float pxPerUi = Canvas::ScaleFactor();
@@ -196,11 +250,46 @@ void UiRenderer::Draw(SDL_Renderer* r, const std::vector<UiDrawItem>& frameItems
     it.graphic->Populate(ctx);
     ++stats_.graphics;
   }
-  im.Flush();
-  im.Evict();
+  im.Close();
+  im.Evict();  // only what this frame did not use: its geometry points at none of it
+  im.prepared.width = w;
+  im.prepared.height = h;
+  im.prepared.epoch = im.contentEpoch;
+  im.preparedValid = true;
   stats_.textures = int(im.pages.size());
   for (auto& [k, e] : im.sprites) stats_.textures += e.own ? 1 : 0;
   for (auto& [k, e] : im.texts) stats_.textures += e.own ? 1 : 0;
+}
+
+void UiRenderer::Submit() {
+  Impl& im = *impl_;
+  stats_.batches = 0;
+  if (!im.renderer || !im.preparedValid) return;
+  const auto& f = im.prepared;
+  for (const Impl::Batch& b : f.batches) {
+    if (b.clipped) SDL_RenderSetClipRect(im.renderer, &b.clip);
+    SDL_RenderGeometry(im.renderer, b.texture, f.verts.data() + b.firstVert, b.vertCount,
+                       f.indices.data() + b.firstIndex, b.indexCount);
+    if (b.clipped) SDL_RenderSetClipRect(im.renderer, nullptr);
+    ++stats_.batches;
+  }
+}
+
+bool UiRenderer::ChangedSincePresented() const {
+  return !impl_->SameAsPresented();
+}
+
+void UiRenderer::MarkPresented() {
+  Impl& im = *impl_;
+  if (!im.preparedValid) return;
+  // Copied rather than swapped: the prepared frame may be sent again (a screenshot after it).
+  im.presented.batches = im.prepared.batches;
+  im.presented.verts = im.prepared.verts;
+  im.presented.indices = im.prepared.indices;
+  im.presented.width = im.prepared.width;
+  im.presented.height = im.prepared.height;
+  im.presented.epoch = im.prepared.epoch;
+  im.everPresented = true;
 }
 
 }  // namespace brimble

@@ -19,7 +19,7 @@ class Graphic;
 
 struct UiDrawStats {
   int graphics = 0;    // graphics drawn last frame
-  int batches = 0;     // SDL_RenderGeometry calls last frame
+  int batches = 0;     // SDL_RenderGeometry calls of the last frame sent to the screen
   int textures = 0;    // textures alive in the caches
   int rasterised = 0;  // sprites and texts rasterised since start
 };
@@ -31,9 +31,24 @@ class UiRenderer {
 
   // Lays out and draws every canvas onto `r` (its output size is taken as the screen size).
   void Draw(SDL_Renderer* r);
-  // Draws `items`, the frame's collected UI (FrameUi), onto `r`. Collected again only when `r`'s
-  // output size is not the size the layout used.
+  // Draws `items`, the frame's collected UI (FrameUi), onto `r`: Prepare, then Submit.
   void Draw(SDL_Renderer* r, const std::vector<UiDrawItem>& items);
+
+  // The two halves of Draw, so that a frame can be built every time and sent to the screen only
+  // when someone will see it. Prepare asks every graphic for its geometry and rasterises what
+  // it needs, exactly as Draw would (the caches evolve the same whether or not the frame is
+  // sent), but draws nothing. Collected again only when `r`'s output size is not the size the
+  // layout used.
+  void Prepare(SDL_Renderer* r, const std::vector<UiDrawItem>& items);
+  // Sends the prepared frame to the renderer it was prepared for.
+  void Submit();
+  // Whether the prepared frame would put other pixels on the screen than the one last marked
+  // presented: other geometry, colours, textures or clips, or any texture content made or
+  // changed since (a changed label, a new sprite size). True before the first MarkPresented.
+  bool ChangedSincePresented() const;
+  // The prepared frame is what the screen now shows.
+  void MarkPresented();
+
   // Frees every texture made for the current SDL renderer (call before destroying it) and
   // closes the fonts (call before TTF_Quit); both come back on the next Draw.
   void ReleaseDeviceResources();

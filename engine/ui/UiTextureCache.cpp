@@ -29,6 +29,8 @@ long long Frame() {
 }  // namespace
 
 void UiTextureCache::Release() {
+  FreeRetired();
+  ++contentEpoch;
   for (auto& p : pages)
     if (p.texture) SDL_DestroyTexture(p.texture);
   pages.clear();
@@ -41,6 +43,11 @@ void UiTextureCache::Release() {
   fits.clear();
   renderer = nullptr;
   CloseFonts();
+}
+
+void UiTextureCache::FreeRetired() {
+  for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
+  retired.clear();
 }
 
 void UiTextureCache::CloseFonts() {
@@ -145,6 +152,7 @@ bool UiTextureCache::Place(int w, int h, Page*& page, int& x, int& y) {
   // A fresh page is transparent everywhere, borders between entries included.
   std::vector<uint32_t> clear(size_t(kAtlasSize) * kAtlasSize, 0);
   SDL_UpdateTexture(np.texture, nullptr, clear.data(), kAtlasSize * 4);
+  ++contentEpoch;
   pages.push_back(np);
   Page& p = pages.back();
   page = &p;
@@ -156,10 +164,10 @@ bool UiTextureCache::Place(int w, int h, Page*& page, int& x, int& y) {
 }
 
 void UiTextureCache::ResetAtlas() {
-  Flush();  // queued geometry may still point at the pages
   for (auto& p : pages)
-    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.texture) retired.push_back(p.texture);
   pages.clear();
+  ++contentEpoch;
   std::erase_if(sprites, [](const auto& kv) { return !kv.second.own; });
   std::erase_if(texts, [](const auto& kv) { return !kv.second.own; });
 }
@@ -175,6 +183,7 @@ bool UiTextureCache::ToAtlas(SDL_Surface* s, UiTexture& out) {
   if (!conv) return false;
   SDL_Rect dst{x, y, s->w, s->h};
   SDL_UpdateTexture(page->texture, &dst, conv->pixels, conv->pitch);
+  ++contentEpoch;
   if (conv != s) SDL_FreeSurface(conv);
   out = {page->texture,
          float(x) / kAtlasSize,
@@ -234,6 +243,7 @@ void UiTextureCache::Upload(SDL_Surface* s, UiTexture& tex, bool& own) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     tex = {t, 0, 0, 1, 1, s->w, s->h};
     own = true;
+    ++contentEpoch;
   }
 }
 
@@ -332,7 +342,10 @@ void UiTextureCache::Evict() {
   const long long now = Frame();
   for (auto it = texts.begin(); it != texts.end();) {
     if (now - it->second.lastUsed > kEvictFrames) {
-      if (it->second.own && it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+      if (it->second.own && it->second.tex.texture) {
+        SDL_DestroyTexture(it->second.tex.texture);
+        ++contentEpoch;
+      }
       it = texts.erase(it);
     } else {
       ++it;
@@ -340,7 +353,10 @@ void UiTextureCache::Evict() {
   }
   for (auto it = sprites.begin(); it != sprites.end();) {
     if (it->second.own && now - it->second.lastUsed > kEvictFrames) {
-      if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+      if (it->second.tex.texture) {
+        SDL_DestroyTexture(it->second.tex.texture);
+        ++contentEpoch;
+      }
       it = sprites.erase(it);
     } else {
       ++it;

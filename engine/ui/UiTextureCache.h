@@ -56,11 +56,18 @@ struct UiTextureCache {
   std::map<std::tuple<std::string, int, int, int>, TextEntry> texts;
   std::map<std::tuple<std::string, int, int, int, int>, int> fits;
 
+  // Counts every change to what a texture of these caches holds (made, written, freed), so
+  // that a frame drawn from the same geometry is known to show the same pixels only while it
+  // stands still.
+  unsigned long long contentEpoch = 0;
+  // Atlas pages dropped while a frame was being prepared: its geometry may still point at them,
+  // so they go once that frame has been sent or abandoned.
+  std::vector<SDL_Texture*> retired;
+
   virtual ~UiTextureCache() { Release(); }
-  // The renderer draws what it has batched before the atlas pages under it go.
-  virtual void Flush() {}
 
   void Release();
+  void FreeRetired();
 
   // Fonts reopen on the next use. After TTF_Quit they are gone already and only forgotten.
   void CloseFonts();
@@ -80,7 +87,8 @@ struct UiTextureCache {
   bool Place(int w, int h, Page*& page, int& x, int& y);
 
   // Every page is full (texts that changed often leave stale entries): start the atlas afresh.
-  // What is drawn later this frame re-rasterises into the new page.
+  // What is drawn later this frame re-rasterises into the new page; the old pages are retired,
+  // not freed, since the frame's earlier geometry still points at them.
   void ResetAtlas();
 
   // Copies a surface into the atlas; false when it is too big for a page entry.
