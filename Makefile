@@ -3,7 +3,7 @@ PRESET ?= debug
 JOBS ?= $(shell nproc)
 export SDL_AUDIODRIVER ?= $(if $(DISPLAY),,dummy)
 
-.PHONY: deps build play test asan bench tour package components format tidy clean web
+.PHONY: deps build play test asan bench tour package components level-sheet format tidy clean web
 
 deps:
 	@scripts/install-deps.sh
@@ -36,6 +36,11 @@ package: deps
 components: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target components_doc
+
+# One picture per language of every level's start screen: build/<preset>/level-sheet/.
+level-sheet: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target level_sheet
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan

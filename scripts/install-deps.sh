@@ -12,6 +12,7 @@ packages=(
   xvfb xauth sox
   libglib2.0-dev libnotify-dev dbus-daemon
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
+  imagemagick  # montage, for the level contact sheets (tools/level_sheet.py)
 )
 # The browser edition (make web) and its test in a headless browser.
 if [ "${1:-}" = "--web" ]; then
