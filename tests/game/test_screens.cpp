@@ -332,24 +332,36 @@ TEST_F(Screens, TheLevelBoardWrapsItsButtonsOnEveryScreenShape) {
     Start();
     Tap("StartPanel/LevelBtn");
     const UiRectArea board = EventSystem::ScreenRectOf(*Find("LevelSelectPanel/Board"));
+    const UiRectArea view = EventSystem::ScreenRectOf(*Find("LevelSelectPanel/LevelScroll"));
     float left = 1e9f, right = -1e9f, top = -1e9f, bottom = 1e9f, cell = 0;
+    bool scrolls = false;  // some rows lie outside the view, clipped until scrolled to
     for (int i = 1; i <= Levels()->LevelCount(); ++i) {
       const UiRectArea b =
           EventSystem::ScreenRectOf(*Find("ScrollContent/Level" + std::to_string(i)));
       EXPECT_GE(b.x, board.x) << i;
       EXPECT_LE(b.x + b.width, board.x + board.width) << i;
-      EXPECT_GE(b.y, board.y) << i;
-      EXPECT_LE(b.y + b.height, board.y + board.height) << i;
       left = std::min(left, b.x);
       right = std::max(right, b.x + b.width);
+      cell = b.height;
+      if (b.y < view.y - 0.5f || b.y + b.height > view.y + view.height + 0.5f) {
+        scrolls = true;
+        continue;
+      }
+      EXPECT_GE(b.y, board.y) << i;
+      EXPECT_LE(b.y + b.height, board.y + board.height) << i;
       top = std::max(top, b.y + b.height);
       bottom = std::min(bottom, b.y);
-      cell = b.height;
     }
-    // Centred across the board, and the board no taller than its buttons need: less than one
-    // empty row beyond them, however many levels the list holds.
+    // Centred across the board. A list that fits makes the board no taller than its buttons
+    // need, less than one empty row beyond them; a longer one scrolls inside a board that
+    // wraps its whole view.
     EXPECT_NEAR(left - board.x, board.x + board.width - right, 2.f);
-    EXPECT_LT(board.height, top - bottom + cell);
+    if (scrolls) {
+      EXPECT_GE(view.y, board.y);
+      EXPECT_LE(view.y + view.height, board.y + board.height);
+    } else {
+      EXPECT_LT(board.height, top - bottom + cell);
+    }
   }
 }
 
