@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/SceneObject.h"
+#include "engine/files/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiRect.h"
@@ -27,18 +29,44 @@ Text::Text() {
   color = {0.2f, 0.2f, 0.2f, 1.f};
 }
 
+namespace {
+// No label shows more than a screenful; a runaway text (a megabyte of title from a damaged file)
+// is drawn as its first part instead of as a picture of hundreds of megabytes.
+constexpr std::size_t kMaxDrawnBytes = 16 * 1024;
+// Pixels of the largest glyphs drawn: far above any screen's needs, far below what would make
+// the font library allocate without end.
+constexpr float kMaxPixels = 1024.f;
+
+std::string_view Drawn(const std::string& text) {
+  if (text.size() <= kMaxDrawnBytes) return text;
+  std::size_t cut = kMaxDrawnBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole letters
+  return std::string_view(text).substr(0, cut);
+}
+}  // namespace
+
 void Text::Populate(UiDrawContext& ctx) {
   UiRect* r = Rect();
   if (!r || text.empty() || fontSize <= 0) return;
   const Color c = DrawColor();
   if (c.a <= 0) return;
+  if (text.size() > kMaxDrawnBytes && !warnedLong_) {
+    warnedLong_ = true;
+    Log::Warn("UI", "the label " + Object()->Path() + " holds " + std::to_string(text.size()) +
+                        " bytes of text; its first " + std::to_string(kMaxDrawnBytes) +
+                        " are drawn");
+  }
+  // What is measured and drawn: the text itself, copied only when it must be cut.
+  std::string cut;
+  if (text.size() > kMaxDrawnBytes) cut = Drawn(text);
+  const std::string& shown = cut.empty() ? text : cut;
   const UiRectArea area = r->Rect();
   const float k = ctx.PixelsPerUiUnit() * ctx.RasterScale();  // texture pixels per UI unit
-  int px = std::max(1, int(std::lround(fontSize * k)));
+  int px = int(std::lround(std::clamp(static_cast<float>(fontSize) * k, 1.f, kMaxPixels)));
   const int boxW = int(std::floor(area.width * k)), boxH = int(std::floor(area.height * k));
   const int wrapPx = wrap && boxW > 0 ? boxW : 0;
-  if (shrinkToFit && boxW > 0 && boxH > 0) px = ctx.FitTextSize(text, px, wrapPx, boxW, boxH);
-  const UiTexture tex = ctx.TextTexture(text, px, wrapPx, alignment);
+  if (shrinkToFit && boxW > 0 && boxH > 0) px = ctx.FitTextSize(shown, px, wrapPx, boxW, boxH);
+  const UiTexture tex = ctx.TextTexture(shown, px, wrapPx, alignment);
   if (!tex) return;
   const float w = tex.width / k, h = tex.height / k;
   const int col = int(alignment) % 3, row = int(alignment) / 3;

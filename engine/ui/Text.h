@@ -47,6 +47,9 @@ class Text : public Extends<Text, Graphic> {
   void SetFontSize(int s) { fontSize = s; }
 
   void Populate(UiDrawContext& ctx) override;
+
+ private:
+  bool warnedLong_ = false;  // a text too long to draw whole is reported once
 };
 
 }  // namespace brimble

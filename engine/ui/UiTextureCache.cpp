@@ -309,30 +309,57 @@ Vec2 UiTextureCache::Measure(const std::string& text, int px, int wrap) {
   return {float(widest), float(lines * TTF_FontLineSkip(f))};
 }
 
+Vec2 UiTextureCache::RenderedSize(TTF_Font* f, const std::string& text, int wrap) {
+  // What TTF_RenderUTF8_Blended_Wrapped makes of the broken lines, measured without drawing:
+  // as wide as the widest line, and one font height plus a line skip for every further line.
+  const std::string broken = Broken(f, text, wrap);
+  int widest = 0, lines = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t nl = broken.find('\n', start);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(
+        f, broken.substr(start, nl == std::string::npos ? std::string::npos : nl - start).c_str(),
+        &w, &h);
+    widest = std::max(widest, w);
+    ++lines;
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return {float(widest), float(TTF_FontHeight(f) + (lines - 1) * TTF_FontLineSkip(f))};
+}
+
 int UiTextureCache::Fit(const std::string& text, int px, int wrap, int boxW, int boxH) {
   const auto key = std::make_tuple(text, px, wrap, boxW, boxH);
   if (auto it = fits.find(key); it != fits.end()) return it->second;
-  // Measured by rendering, so the lines break exactly where the drawn text's lines will.
-  int size = px;
-  while (size > 8) {
+  // The sizes tried, largest first, each a tenth below the last, down to 8.
+  std::vector<int> ladder{px};
+  while (ladder.back() > 8) ladder.push_back(std::max(8, int(ladder.back() * 0.9f)));
+  // A size fits when the text drawn at it fits the box; sizes without a font count as fitting,
+  // so the search stops at the largest one that can be drawn at all.
+  const auto fitsAt = [&](int size) {
     TTF_Font* f = Font(size);
-    if (!f) break;
-    int w = 0, h = 0;
+    if (!f) return true;
+    Vec2 m;
     if (wrap > 0) {
-      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, Broken(f, text, wrap).c_str(),
-                                                      SDL_Color{255, 255, 255, 255}, 0);
-      if (!s) break;
-      w = s->w;
-      h = s->h;
-      SDL_FreeSurface(s);
+      m = RenderedSize(f, text, wrap);
     } else {
-      const Vec2 m = Measure(text, size, 0);
-      w = int(m.x);
-      h = int(m.y);
+      m = Measure(text, size, 0);
     }
-    if (w <= boxW && h <= boxH) break;
-    size = std::max(8, int(size * 0.9f));
+    return int(m.x) <= boxW && int(m.y) <= boxH;
+  };
+  // Text only grows with its size, so the sizes that fit are the ladder's tail: halving finds
+  // where it begins in a few measurements, where trying each size in turn re-broke and measured
+  // a long text at every step. The smallest size stands when none fits.
+  size_t lo = 0, hi = ladder.size() - 1;
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (fitsAt(ladder[mid]))
+      hi = mid;
+    else
+      lo = mid + 1;
   }
+  const int size = ladder[lo];
   if (fits.size() > 4096) fits.clear();
   fits[key] = size;
   return size;

@@ -111,6 +111,11 @@ struct UiTextureCache {
   // Size of the wrapped text, with the lines broken as the drawn text's lines are.
   Vec2 Measure(const std::string& text, int px, int wrap);
 
+  // The size of the surface TextTex would render for the text at this font, found by measuring
+  // its broken lines, without rendering them.
+  static Vec2 RenderedSize(TTF_Font* f, const std::string& text, int wrap);
+
+  // The largest font size of the ladder px, 0.9 px, ... 8 at which the text fits the box.
   int Fit(const std::string& text, int px, int wrap, int boxW, int boxH);
 
   void Evict();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "engine/files/Log.h"
@@ -149,6 +150,28 @@ TEST_F(UiDraw, LongTitlesWrapOrShrinkToStayInTheirRect) {
       }
   EXPECT_EQ(outside, 0);
   EXPECT_GT(right - left, 90);  // sized down to the box, not to nothing
+}
+
+// A megabyte of title (a damaged or hostile text file), even at an absurd font size, is drawn as
+// its first part, fitted in a moment and reported once, instead of hanging the frame.
+TEST_F(UiDraw, AMegabyteTitleDrawsItsFirstPartQuicklyAndIsReportedOnce) {
+  std::string title;
+  while (title.size() < (1u << 20)) title += "标题 title ";
+  Log::Capture log;
+  const auto start = std::chrono::steady_clock::now();
+  Draw("<Object name=\"T\" rect=\"size=300,400\"><Text text=\"" + title +
+       "\" fontSize=\"48\" color=\"1,1,1,1\"/></Object>");
+  Draw("<Object name=\"T\" rect=\"size=300,400\"><Text text=\"" + title +
+       "\" fontSize=\"2000000000\" color=\"1,1,1,1\"/></Object>");
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+  int lit = 0;  // drawn, at the smallest size, overflowing the box as any text too long for it
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) lit += (screen_.Pixel(x, y) >> 16) > 100;
+  EXPECT_GT(lit, 0);
+  size_t warnings = 0;
+  for (const auto& l : log.Lines())
+    warnings += l.find("bytes of text; its first 16384 are drawn") != std::string::npos;
+  EXPECT_EQ(warnings, 2u) << "once for each label";
 }
 
 TEST_F(UiDraw, LaterSiblingsAndHigherCanvasesDrawOnTopAndMasksClip) {
