@@ -8,9 +8,9 @@ namespace brimble {
 
 Component::~Component() = default;
 
-const TypeInfo* Component::Type() const {
-  if (!type_) type_ = TypeRegistry::Get().Find(typeid(*this));
-  return type_;
+void Component::LookUpType() const {
+  type_ = TypeRegistry::Get().Find(typeid(*this));
+  typeKnown_ = true;
 }
 
 const std::string& Component::TypeName() const {

@@ -3,6 +3,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -22,7 +24,12 @@ class Component : public Entity {
   ~Component() override;
 
   SceneObject* Object() const { return object_; }  // the object it sits on (never null once added)
-  const TypeInfo* Type() const;                    // registered type, null for unregistered classes
+  // Registered type, null for unregistered classes. Looked up once: GetComponent asks it of
+  // every component it passes.
+  const TypeInfo* Type() const {
+    if (!typeKnown_) LookUpType();
+    return type_;
+  }
   const std::string& TypeName() const;             // registered name of the concrete class
 
   bool Enabled() const { return enabled_; }
@@ -54,8 +61,11 @@ class Component : public Entity {
  private:
   friend class SceneObject;
   friend class Scene;
+  void LookUpType() const;
+
   SceneObject* object_ = nullptr;
   mutable const TypeInfo* type_ = nullptr;
+  mutable bool typeKnown_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -80,5 +90,40 @@ class Extends : public B {
   using Self = T;
   using Super = B;
 };
+
+namespace detail {
+// Counts registrations, so that a lookup cached before a type was registered is made again.
+extern unsigned registryVersion;
+const TypeInfo* FindRegistered(std::type_index type);
+// Whether `type` is `wanted` or a registered type derived from it.
+bool DerivesFrom(const TypeInfo& type, const TypeInfo& wanted);
+
+// The registered type of T, or null for a class the registry does not know (an interface, a
+// test's own component): found once, not hashed by name on every lookup.
+template <class T>
+const TypeInfo* RegisteredTypeOf() {
+  static const TypeInfo* cached = nullptr;
+  static unsigned seen = ~0u;
+  if (seen != registryVersion) {
+    cached = FindRegistered(typeid(T));
+    seen = registryVersion;
+  }
+  return cached;
+}
+}  // namespace detail
+
+// `c` as a T, or null. For registered types a comparison of registry entries instead of a
+// dynamic_cast, whose misses compare type names as strings; a class the registry does not know,
+// on either side, is asked of the language.
+template <class T>
+T* ComponentAs(Component* c) {
+  using U = std::remove_cv_t<T>;
+  if constexpr (std::is_base_of_v<Component, U> && !std::is_same_v<Component, U>) {
+    if (const TypeInfo* want = detail::RegisteredTypeOf<U>())
+      if (const TypeInfo* have = c->Type())
+        return have == want || detail::DerivesFrom(*have, *want) ? static_cast<U*>(c) : nullptr;
+  }
+  return dynamic_cast<T*>(c);
+}
 
 }  // namespace brimble

@@ -127,7 +127,7 @@ class SceneObject final : public Entity {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   // The first T on the object at relative path `path` ("A/B"), or null if either is missing.
@@ -140,7 +140,7 @@ class SceneObject final : public Entity {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   // This object, then up the parent chain.
@@ -166,7 +166,7 @@ class SceneObject final : public Entity {
     std::vector<T*> out;
     Walk(includeInactive, [&](const SceneObject& o) {
       for (const auto& c : o.components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
       return true;
     });
     return out;

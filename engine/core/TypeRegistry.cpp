@@ -88,6 +88,25 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
   return false;
 }
 
+namespace detail {
+unsigned registryVersion = 0;
+
+const TypeInfo* FindRegistered(std::type_index type) {
+  return TypeRegistry::Get().Find(type);
+}
+
+bool DerivesFrom(const TypeInfo& type, const TypeInfo& wanted) {
+  if (type.lineageVersion_ != registryVersion) {
+    type.lineage_.clear();
+    for (const TypeInfo* t = type.Base(); t; t = t->Base()) type.lineage_.push_back(t);
+    type.lineageVersion_ = registryVersion;
+  }
+  for (const TypeInfo* t : type.lineage_)
+    if (t == &wanted) return true;
+  return false;
+}
+}  // namespace detail
+
 TypeRegistry& TypeRegistry::Get() {
   static TypeRegistry r;
   return r;
@@ -129,6 +148,7 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
   info->name = name;
   info->type = type;
   TypeInfo* raw = info.get();
+  ++detail::registryVersion;
   byType_[type] = raw;
   byName_[std::move(name)] = std::move(info);
   return *raw;

@@ -91,6 +91,12 @@ struct TypeInfo {
   const MethodInfo* FindMethod(std::string_view n) const;  // own first, then up the bases
   std::vector<const FieldInfo*> AllFields() const;         // base fields first
   bool IsA(const TypeInfo& other) const;
+
+ private:
+  friend bool detail::DerivesFrom(const TypeInfo&, const TypeInfo&);
+  // The registered ancestors, nearest first, as of registry version `lineageVersion_`.
+  mutable std::vector<const TypeInfo*> lineage_;
+  mutable unsigned lineageVersion_ = ~0u;
 };
 
 //-----------------------------------------------------------------------------

@@ -9,6 +9,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace brimble::test {
 namespace {
@@ -157,6 +160,46 @@ TEST(Registry, IsAAgreesWithACastOnACreatedInstanceForEveryPairOfTypes) {
     }
   }
   EXPECT_GT(derivedPairs, 0);  // the game has derived types; none found means the walk is broken
+}
+
+// Classes the registry does not know: a component derived from a registered one, and one that
+// carries an interface beside its component base.
+class TestPicture : public Image {};
+struct Marker {
+  virtual ~Marker() = default;
+};
+class Marked : public Component, public Marker {};
+
+// GetComponent compares registry entries where it can and asks the language where it cannot;
+// either way it must find what a cast finds, bases and unregistered classes included.
+TEST(Registry, GetComponentFindsWhatACastFindsForRegisteredAndUnknownClasses) {
+  ASSERT_NE(TypeRegistry::Get().Find("Graphic"), nullptr);
+  ASSERT_EQ(TypeRegistry::Get().Find(typeid(TestPicture)), nullptr);
+  SceneObject root("root");
+  SceneObject* child = root.AddChild("child");
+  auto* marked = root.AddComponent<Marked>();
+  auto* text = root.AddComponent<Text>();
+  auto* picture = root.AddComponent<TestPicture>();
+  auto* image = child->AddComponent<Image>();
+
+  EXPECT_EQ(root.GetComponent<Text>(), text);           // registered, exact
+  EXPECT_EQ(root.GetComponent<Graphic>(), text);        // registered base: the first graphic
+  EXPECT_EQ(root.GetComponent<Image>(), picture);       // through a class the registry lacks
+  EXPECT_EQ(root.GetComponent<TestPicture>(), picture);  // asked for by an unknown class
+  EXPECT_EQ(root.GetComponent<Button>(), nullptr);      // registered, absent
+  EXPECT_EQ(root.GetComponent<Marked>(), marked);
+  EXPECT_EQ(root.GetComponent<Component>(), marked);
+  EXPECT_EQ(root.GetComponent<Marker>(), static_cast<Marker*>(marked));  // a cross cast
+  EXPECT_EQ(child->GetComponent<Text>(), nullptr);
+  EXPECT_EQ(child->GetComponent<Graphic>(), image);
+  EXPECT_EQ(root.GetComponents<Graphic>(), (std::vector<Graphic*>{text, picture}));
+  EXPECT_EQ(root.GetComponents<Image>(), (std::vector<Image*>{picture}));
+  EXPECT_EQ(root.GetComponentsInChildren<Image>(true), (std::vector<Image*>{picture, image}));
+  EXPECT_EQ(child->GetComponentInParent<Text>(true), text);
+  // The same answers a second time, from what the first lookups cached.
+  EXPECT_EQ(root.GetComponent<Image>(), picture);
+  EXPECT_EQ(child->GetComponent<Text>(), nullptr);
+  EXPECT_EQ(root.GetComponent<Graphic>(), text);
 }
 
 }  // namespace
