@@ -23,7 +23,11 @@ struct PathData {
   std::vector<Vec3> points;  // waypoints; the start point is put in front when the tween starts
   int resolution = 10;
   bool face = false;
-  std::vector<float> cum;  // arc length at each sample, resolution samples per segment
+  float total = 0;  // arc length of the whole path
+  // The spline parameter at evenly spaced arc lengths (total * i / (size - 1)), solved once when
+  // the tween starts, so that a frame only interpolates in it.
+  std::vector<float> paramAt;
+  std::vector<float> slopeAt;  // the parameter's change per table entry there
 };
 
 struct SeqData;

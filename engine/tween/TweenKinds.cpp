@@ -129,38 +129,66 @@ float ArcLength(const PathData& d, float u0, float u1) {
   return sum * half;
 }
 
-// Spline parameter at arc length `dist`: find the sample, then a few Newton steps inside it, so
-// that the object moves at an even speed whatever the curve does between samples.
-float ParamAt(const PathData& d, float dist) {
-  const auto it = std::upper_bound(d.cum.begin(), d.cum.end(), dist);
-  const size_t k = std::clamp<size_t>(static_cast<size_t>(it - d.cum.begin()), 1, d.cum.size() - 1);
-  const float a = d.cum[k - 1], b = d.cum[k];
-  const float step = 1.f / static_cast<float>(d.resolution);
-  const float u0 = static_cast<float>(k - 1) * step;
-  float u = u0 + (b > a ? (dist - a) / (b - a) : 1.f) * step;
-  for (int i = 0; i < 3; ++i) {
-    const float speed = PathEval(d, u, true).Length();
-    if (speed < 1e-6f) break;
-    u = std::clamp(u - (ArcLength(d, u0, u) - (dist - a)) / speed, u0, u0 + step);
+// Pieces of arc measured per sample when the tween starts; the parameter is solved at as many
+// evenly spaced arc lengths.
+constexpr int kPiecesPerSample = 8;
+
+// Measures the path once: its length, and the parameter (with its rate of change per table step)
+// at evenly spaced arc lengths, each refined by Newton steps on the measured pieces.
+void SolveArcLength(PathData& d) {
+  const int segs = static_cast<int>(d.points.size()) - 1;
+  const int pieces = segs * d.resolution * kPiecesPerSample;
+  const float step = static_cast<float>(segs) / static_cast<float>(pieces);
+  std::vector<float> at(static_cast<size_t>(pieces) + 1, 0.f);  // arc length at each piece's end
+  for (int k = 0; k < pieces; ++k)
+    at[k + 1] = at[k] + ArcLength(d, static_cast<float>(k) * step, static_cast<float>(k + 1) * step);
+  d.total = at.back();
+  d.paramAt.assign(static_cast<size_t>(pieces) + 1, static_cast<float>(segs));
+  d.slopeAt.assign(static_cast<size_t>(pieces) + 1, 0.f);
+  const float perStep = d.total / static_cast<float>(pieces);  // arc length between table entries
+  int k = 0;
+  for (int i = 0; i <= pieces; ++i) {
+    const float dist = perStep * static_cast<float>(i);
+    while (k + 1 < pieces && at[k + 1] < dist) ++k;
+    const float u0 = static_cast<float>(k) * step;
+    const float len = at[k + 1] - at[k];
+    float u = u0 + (len > 0 ? std::clamp((dist - at[k]) / len, 0.f, 1.f) : 0.f) * step;
+    if (i == pieces) u = static_cast<float>(segs);
+    float speed = PathEval(d, u, true).Length();
+    for (int n = 0; n < 2 && i < pieces && speed > 1e-6f; ++n) {
+      u = std::clamp(u - (at[k] + ArcLength(d, u0, u) - dist) / speed, u0, u0 + step);
+      speed = PathEval(d, u, true).Length();
+    }
+    d.paramAt[i] = u;
+    d.slopeAt[i] = speed > 1e-6f ? perStep / speed : 0.f;
   }
-  return u;
+  // Where the curve stands still the rate is unknown: take the neighbours' secant.
+  for (int i = 0; i <= pieces; ++i)
+    if (d.slopeAt[i] == 0.f)
+      d.slopeAt[i] = d.paramAt[std::min(i + 1, pieces)] - d.paramAt[std::max(i - 1, 0)];
+}
+
+// Spline parameter at arc length `dist`: cubic Hermite between the table's entries, so the speed
+// along the curve stays even between them too.
+float ParamAt(const PathData& d, float dist) {
+  const size_t last = d.paramAt.size() - 1;
+  const float x = std::clamp(dist / d.total, 0.f, 1.f) * static_cast<float>(last);
+  const size_t i = std::min(static_cast<size_t>(x), last - 1);
+  const float t = x - static_cast<float>(i), t2 = t * t, t3 = t2 * t;
+  return (2 * t3 - 3 * t2 + 1) * d.paramAt[i] + (t3 - 2 * t2 + t) * d.slopeAt[i] +
+         (3 * t2 - 2 * t3) * d.paramAt[i + 1] + (t3 - t2) * d.slopeAt[i + 1];
 }
 
 const KindOps kPath{[](Rec& r, Entity* t) {
                       PathData& d = *r.path;
                       d.points.insert(d.points.begin(), Obj(t)->WorldPosition());
-                      d.cum.assign(1, 0.f);
-                      const int samples = (static_cast<int>(d.points.size()) - 1) * d.resolution;
-                      const float step = 1.f / static_cast<float>(d.resolution);
-                      for (int k = 0; k < samples; ++k)
-                        d.cum.push_back(d.cum.back() + ArcLength(d, static_cast<float>(k) * step,
-                                                                 static_cast<float>(k + 1) * step));
+                      if (d.points.size() >= 2) SolveArcLength(d);
                     },
                     [](Rec& r, Entity* t, float e) {
                       const PathData& d = *r.path;
                       SceneObject* o = Obj(t);
                       if (d.points.size() < 2) return;
-                      const float total = d.cum.back();
+                      const float total = d.total;
                       const float u = total <= 0 ? static_cast<float>(d.points.size() - 1)
                                                  : ParamAt(d, std::clamp(e, 0.f, 1.f) * total);
                       Vec3 pos = e >= 1 ? d.points.back() : PathEval(d, u, false);
