@@ -50,15 +50,20 @@ using brimble::test::ReadAll;
 struct Proof {
   LevelFile level;
   bool solution;  // true: the solution script; false: the wrong-move script
+  // Solutions are also replayed on a tall phone in Chinese: a script whose moves only work at
+  // one screen size (pixel points, speeds in pixels) or in one language's layout fails there.
+  bool tallChinese = false;
 };
 
 // Keeps the test list readable (ctest shows the parameter).
 void PrintTo(const Proof& p, std::ostream* os) {
-  *os << p.level.name << (p.solution ? " solution" : " wrong moves");
+  *os << p.level.name << (p.solution ? " solution" : " wrong moves")
+      << (p.tallChinese ? " (1080x2400, zh)" : "");
 }
 
 std::string ProofName(const ::testing::TestParamInfo<Proof>& info) {
-  return info.param.level.name + (info.param.solution ? "_Solves" : "_WrongMoveDoesNotSolve");
+  return info.param.level.name + (info.param.solution ? "_Solves" : "_WrongMoveDoesNotSolve") +
+         (info.param.tallChinese ? "OnATallScreenInChinese" : "");
 }
 
 std::vector<Proof> AllProofs() {
@@ -66,6 +71,7 @@ std::vector<Proof> AllProofs() {
   for (const auto& l : DiscoverLevels()) {
     out.push_back({l, true});
     out.push_back({l, false});
+    out.push_back({l, true, true});
   }
   return out;
 }
@@ -103,12 +109,14 @@ class LevelProof : public ::testing::TestWithParam<Proof> {
   }
 
   // Runs the binary on a driver script; returns its exit code.
-  int Run(const std::string& driver) {
+  int Run(const std::string& driver, bool tallChinese) {
     const fs::path script = dir_ / "driver.txt";
     std::ofstream(script) << driver;
     const std::string cmd =
         std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + BRIMBLE_BINARY +
-        "' --headless --screen 360x640 --ads fill" + " --clock 2026-03-02T10:00:00 --data-dir '" +
+        "' --headless --ads fill --clock 2026-03-02T10:00:00" +
+        (tallChinese ? " --screen 1080x2400 --lang zh" : " --screen 360x640 --lang en") +
+        " --data-dir '" +
         dir_.string() + "' --script '" + script.string() + "' >'" + (dir_ / "out.txt").string() +
         "' 2>'" + (dir_ / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
@@ -139,7 +147,7 @@ TEST_P(LevelProof, Replay) {
   driver += "include " + file.string() + "\n";
   // Long enough for any completion the last move set off (delays, tweens) to arrive.
   driver += "wait 3\n";
-  const int code = Run(driver);
+  const int code = Run(driver, p.tallChinese);
   ASSERT_EQ(code, 0) << "the script failed (folder " << dir_ << "):\n" << Errors();
 
   const std::string log = Log();

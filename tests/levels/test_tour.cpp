@@ -20,6 +20,8 @@ namespace {
 
 using brimble::test::ReadAll;
 
+// In Chinese on the default phone screen: the level proofs replay each script in English on a
+// small screen, so the tour is where the other language and size meet every level in a row.
 TEST(Tour, PlaysEveryLevelInOrderAndEndsAtTheSelection) {
   const fs::path dir =
       fs::temp_directory_path() / ("brimble_tour_test_" + std::to_string(getpid()));
@@ -28,7 +30,7 @@ TEST(Tour, PlaysEveryLevelInOrderAndEndsAtTheSelection) {
   const fs::path data = dir / "data";
   const std::string cmd =
       std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + BRIMBLE_BINARY +
-      "' --tour --screen 360x640 --clock 2026-03-02T10:00:00 --data-dir '" + data.string() +
+      "' --tour --lang zh --clock 2026-03-02T10:00:00 --data-dir '" + data.string() +
       "' >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
   const int status = std::system(cmd.c_str());
   const std::string out = ReadAll(dir / "out.txt");
