@@ -1,7 +1,8 @@
 // The yardstick for the UI renderer: plain SDL2 + SDL_image + SDL_ttf drawing what
 // bench/scenes/draw300.xml draws (one 128 x 128 picture 300 times, each tinted, turned and moved
 // every frame, and 50 labels rendered once and tinted every frame) in a 540 x 960 window without
-// vsync. Prints the same lines as `brimble --bench`.
+// vsync. Prints the same lines as `brimble --bench`. Built a second time with BARE_PICTURE_PX=16
+// as the twin of bench/scenes/draw300_small.xml.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -14,7 +15,13 @@
 #include <string>
 #include <vector>
 
+#ifndef BARE_PICTURE_PX
+#define BARE_PICTURE_PX 128
+#endif
+
 namespace {
+constexpr int kPic = BARE_PICTURE_PX;  // the picture's side, pixels
+
 double CpuMs() {
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
@@ -50,7 +57,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_RWops* rw = SDL_RWFromFile(BRIMBLE_ASSETS_DIR "/art/props/apple.svg", "rb");
-  SDL_Surface* svg = rw ? IMG_LoadSizedSVG_RW(rw, 128, 128) : nullptr;
+  SDL_Surface* svg = rw ? IMG_LoadSizedSVG_RW(rw, kPic, kPic) : nullptr;
   if (rw) SDL_RWclose(rw);
   // The face the game finds through fontconfig (engine/ui/FontLookup.cpp), at its Debian path:
   // the reference stays plain SDL.
@@ -92,7 +99,7 @@ int main(int argc, char** argv) {
       Tint(i * 0.1f + float(t), r, g, b, al);
       SDL_SetTextureColorMod(pic, r, g, b);
       SDL_SetTextureAlphaMod(pic, al);
-      const SDL_FRect dst{cx - 64, cy - 64, 128, 128};
+      const SDL_FRect dst{cx - kPic / 2.f, cy - kPic / 2.f, float(kPic), float(kPic)};
       SDL_RenderCopyExF(ren, pic, nullptr, &dst, -(i * 7.0 + t * 90.0), nullptr, SDL_FLIP_NONE);
     }
     for (int i = 0; i < 50; ++i) {

@@ -2,6 +2,7 @@
 #include "engine/platform/Bench.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -48,8 +49,10 @@ int RunBench(const std::string& scene, int frames) {
   o.vsync = false;
   o.presentEveryFrame = true;  // the drawing is what is measured, changed or not
   o.scene.clear();
-  // Keep the player's settings out of it.
-  o.dataFolder = std::filesystem::temp_directory_path() / "brimble-bench";
+  // Keep the player's settings out of it, and each run in a folder of its own: the data folder is
+  // held by one process at a time, and benchmarks run side by side on a shared machine.
+  o.dataFolder =
+      std::filesystem::temp_directory_path() / ("brimble-bench-" + std::to_string(::getpid()));
   std::string error;
   if (!App::Init(o, error)) {
     std::cerr << "brimble: --bench: " << error << "\n";
@@ -80,6 +83,8 @@ int RunBench(const std::string& scene, int frames) {
   std::printf("PEAK_RSS_KB=%ld\n", ru.ru_maxrss);
   std::fflush(stdout);
   App::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(o.dataFolder, ec);
   return 0;
 }
 

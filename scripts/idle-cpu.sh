@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# What a screen left alone costs: opens the game in a window under a private Xvfb (software GL),
+# goes to the start screen or the level selection, lets it settle, and prints the share of one
+# core the game's process used over the next SECONDS. With several programs it alternates them,
+# PAIRS rounds, so that the machine's load falls on all of them alike.
+#
+#   scripts/idle-cpu.sh [-s start|select] [-n PAIRS] [-t SECONDS] BRIMBLE [BRIMBLE...]
+set -euo pipefail
+screen=start pairs=3 seconds=10 settle=15
+while getopts "s:n:t:" opt; do
+  case $opt in
+    s) screen=$OPTARG ;;
+    n) pairs=$OPTARG ;;
+    t) seconds=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+[ $# -ge 1 ] || { echo "usage: $0 [-s start|select] [-n PAIRS] [-t SECONDS] BRIMBLE..." >&2; exit 2; }
+
+work=$(mktemp -d)
+display=:$((100 + RANDOM % 800))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 1
+
+{
+  echo "wait $settle"
+  [ "$screen" = select ] && echo "tap LevelBtn"
+  echo "wait $((seconds + 10))"
+} >"$work/script.txt"
+
+ticks=$(getconf CLK_TCK)
+cpu_of() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+for ((round = 1; round <= pairs; round++)); do
+  for bin in "$@"; do
+    data="$work/data-$round-$(basename "$(dirname "$bin")")"
+    DISPLAY=$display SDL_AUDIODRIVER=dummy "$bin" --lang en --data-dir "$data" \
+      --script "$work/script.txt" >/dev/null 2>&1 &
+    pid=$!
+    sleep $((settle + 5))
+    c0=$(cpu_of $pid)
+    sleep "$seconds"
+    c1=$(cpu_of $pid)
+    load=$(cut -d' ' -f1 /proc/loadavg)
+    kill $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+    awk -v c0="$c0" -v c1="$c1" -v t="$ticks" -v s="$seconds" -v b="$bin" -v l="$load" \
+      -v r="$round" -v sc="$screen" \
+      'BEGIN { printf "%s round %d %s: %.1f %% of a core (load %s)\n", sc, r, b, (c1 - c0) / t / s * 100, l }'
+  done
+done
