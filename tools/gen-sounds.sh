@@ -14,6 +14,14 @@
 # coin.wav     a key pickup chime.
 # wrong.wav    a soft two-note "nope" buzz.
 # whoosh.wav   a swept breath of noise.
+# pop.wav      a quick rising bubble pop (a thing comes out, two pieces snap together).
+# splash.wav   a burst of water: a noisy slap that falls away, with a few droplets after it.
+# creak.wav    a slow wooden creak (a curtain rod, a door, a heavy thing shifted).
+# squeak.wav   a rubbed-glass squeak, short enough to repeat on every stroke.
+# thud.wav     a soft low thump (a box set down, something landing).
+#
+# Effects 0 and 1 are fixed by number; the others are played by name from a level's lists (see
+# docs/levels.md), in the order "[AudioManager]" lists them.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -219,4 +227,42 @@ done
 "${SOX[@]}" -m "${wparts[@]}" "$work/whoosh.wav"
 fx "$work/whoosh.wav" "$out/whoosh.wav" -5 fade h 0.05 0.46 0.15
 
-echo "gen-sounds: wrote $(cd "$out" && ls music.ogg click.wav success.wav coin.wav wrong.wav whoosh.wav | tr '\n' ' ')"
+# pop: a sine that jumps up an octave in a few milliseconds, with a tiny noise tick at the start
+gen "$work/p1.wav" synth 0.09 sine 420-1250 fade q 0.001 0.09 0.07
+gen "$work/p2.wav" synth 0.012 whitenoise vol 0.25 highpass 2500 fade q 0 0.012 0.01
+"${SOX[@]}" -m "$work/p1.wav" "$work/p2.wav" "$work/pop.wav"
+fx "$work/pop.wav" "$out/pop.wav" -4 lowpass 6000
+
+# splash: brown noise slapped down through a falling low-pass, then three little drops
+gen "$work/sp1.wav" synth 0.55 brownnoise vol 0.9 fade q 0.005 0.55 0.45 lowpass 2200
+gen "$work/sp2.wav" synth 0.35 whitenoise vol 0.35 bandpass 3500 1q fade q 0.002 0.35 0.32
+dparts=()
+i=0
+for note in "0.22:1500-2600" "0.31:1800-3000" "0.42:1300-2300"; do
+  IFS=: read -r at sweep <<<"$note"
+  gen "$work/d$i.wav" synth 0.05 sine "$sweep" vol 0.35 fade q 0.002 0.05 0.04 pad "$at"
+  dparts+=(-v 0.6 "$work/d$i.wav"); i=$((i + 1))
+done
+"${SOX[@]}" -m -v 0.7 "$work/sp1.wav" -v 0.5 "$work/sp2.wav" "${dparts[@]}" "$work/splash.wav"
+fx "$work/splash.wav" "$out/splash.wav" -4 reverb 20 50 50
+
+# creak: a low sawtooth whose pitch wanders up and down, band-passed to a woody rasp
+gen "$work/cr1.wav" synth 0.7 sawtooth 95-140 vol 0.6 fade q 0.05 0.7 0.2
+gen "$work/cr2.wav" synth 0.7 sawtooth 140-110 vol 0.4 fade q 0.05 0.7 0.25 pad 0.05
+"${SOX[@]}" -m "$work/cr1.wav" "$work/cr2.wav" "$work/creak.wav"
+fx "$work/creak.wav" "$out/creak.wav" -7 bandpass 900 2q tremolo 17 60 trim 0 0.75
+
+# squeak: a bright sine bending up and back with a fast wobble, like a finger on wet glass
+gen "$work/q1.wav" synth 0.16 sine 1700-2300 fade q 0.01 0.16 0.06
+gen "$work/q2.wav" synth 0.14 sine 2300-1900 fade q 0.005 0.14 0.08 pad 0.12
+"${SOX[@]}" -m "$work/q1.wav" "$work/q2.wav" "$work/squeak.wav"
+fx "$work/squeak.wav" "$out/squeak.wav" -9 tremolo 40 40 lowpass 4500
+
+# thud: a falling low sine with a muffled knock of noise
+gen "$work/t1.wav" synth 0.25 sine 150-55 fade q 0.002 0.25 0.2
+gen "$work/t2.wav" synth 0.06 brownnoise vol 0.5 lowpass 600 fade q 0.001 0.06 0.05
+"${SOX[@]}" -m "$work/t1.wav" "$work/t2.wav" "$work/thud.wav"
+fx "$work/thud.wav" "$out/thud.wav" -3
+
+echo "gen-sounds: wrote $(cd "$out" && ls music.ogg click.wav success.wav coin.wav wrong.wav whoosh.wav \
+  pop.wav splash.wav creak.wav squeak.wav thud.wav | tr '\n' ' ')"

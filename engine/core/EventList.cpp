@@ -2,12 +2,44 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/files/Log.h"
 
 namespace brimble {
 namespace detail {
+namespace {
+
+constexpr std::string_view kScenePrefix = "scene:";
+
+// The live target of a "scene:" binding, or null with one warning line naming what is missing.
+Entity* FindSceneTarget(const Binding& b) {
+  SceneObject* o = Scene::Get().Find(b.scenePath);
+  if (!o) {
+    Log::Line("EventList: warning: no active object \"" + b.scenePath + "\" in the scene for \"" +
+              b.method->name + "\"");
+    return nullptr;
+  }
+  if (!b.sceneType) return o;
+  int count = 0;
+  Component* c = NthComponent(
+      *o, b.sceneIndex,
+      [t = b.sceneType](const Component& comp) { return comp.Type() && comp.Type()->IsA(*t); },
+      count);
+  if (!c)
+    Log::Line("EventList: warning: \"" + o->Path() + "\" " +
+              MissingComponentText(b.sceneType->name, b.sceneIndex, count) + " for \"" +
+              b.method->name + "\"");
+  return c;
+}
+
+}  // namespace
 
 void InvokeBinding(const Binding& b, const Arg& listArg) {
+  if (!b.scenePath.empty() && b.method) {
+    if (Entity* live = FindSceneTarget(b)) b.method->invoke(live, b.useListArg ? listArg : b.constant);
+    return;
+  }
   Entity* target = b.target.get();
   if (!target || !b.method) return;  // the target is gone: the binding is silent
   b.method->invoke(target, b.useListArg ? listArg : b.constant);
@@ -71,6 +103,13 @@ bool ParseBindings(const pugi::xml_node& node, std::vector<Binding>& out, bool l
       }
     } else if (hasArg) {
       return ctx.Fail("method \"" + method + "\" takes no arg");
+    }
+    if (objectPath.rfind(kScenePrefix, 0) == 0) {
+      b.scenePath = objectPath.substr(kScenePrefix.size());
+      if (b.scenePath.empty()) return ctx.Fail("\"scene:\" needs a path for \"" + method + "\"");
+      b.sceneType = isObject ? nullptr : type;
+      b.sceneIndex = index;
+      continue;
     }
     SceneObject* from = ctx.object;
     ctx.Defer([list, i, objectPath, from, type, index, isObject, method](LoadContext& c) {

@@ -18,6 +18,12 @@ struct Binding {
   const MethodInfo* method = nullptr;
   Arg constant;             // the typed-in argument, if the method takes one
   bool useListArg = false;  // takes the value the list carries instead (text lists)
+  // A target written "scene:PATH" is looked up in the running scene each time the list fires
+  // (Scene::Find), not when the file loads: a level file cannot reach the objects that live
+  // beside it (the shared sound player) while it loads, and they may be replaced later.
+  std::string scenePath;
+  const TypeInfo* sceneType = nullptr;  // the component's type; null for "Object." methods
+  int sceneIndex = 0;                   // which component of that type, from 0
 };
 
 namespace detail {

@@ -11,7 +11,10 @@ namespace brimble {
 namespace {
 constexpr const char* kKey = "SoundOn";
 const TypeRegistration<AudioManager> reg("AudioManager", [](auto& t) {
-  t.Field("sfxManager", &AudioManager::sfxManager).Field("bgmManager", &AudioManager::bgmManager);
+  t.Field("sfxManager", &AudioManager::sfxManager)
+      .Field("bgmManager", &AudioManager::bgmManager)
+      .Method("PlaySFX", static_cast<void (AudioManager::*)(const std::string&)>(
+                             &AudioManager::PlaySFX));
 });
 }  // namespace
 
@@ -45,6 +48,10 @@ void AudioManager::Switch() {
 void AudioManager::PlaySFX(int index) {
   if (AudioManager* a = Instance.get())
     if (SFXManager* s = a->sfxManager.get()) s->PlayClip(index);
+}
+
+void AudioManager::PlaySFX(const std::string& name) {
+  if (SFXManager* s = sfxManager.get()) s->PlayNamed(name);
 }
 
 void AudioManager::PlayBgm(int index) {

@@ -2,6 +2,7 @@
 // Off keeps the music running at volume 0, so switching on again resumes it where it is.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,11 @@ class AudioManager : public Extends<AudioManager, Component> {
   static void SoundOn(bool on);
   static void Switch();            // SoundOn := not SoundOn
   static void PlaySFX(int index);  // the audio manager's effects player plays effect `index`
+  // The effects player plays the effect whose clip is named `name` ("pop" for "sounds/pop"):
+  // what a level's callback list binds, as <Call object="scene:[AudioManager]"
+  // method="AudioManager.PlaySFX" arg="pop"/>. It goes through the same source as every other
+  // effect, so the sound switch silences it too.
+  void PlaySFX(const std::string& name);
   static void PlayBgm(int index);  // the audio manager's music player plays track `index`
   // Adds the listener, then tells every listener the current state.
   static void BindEvent(SwitchListener actionEvent);

@@ -34,4 +34,11 @@ void SFXManager::PlayClip(int index) {
   Log::Line("AudioManager:PlaySFX" + clip.Name());
 }
 
+void SFXManager::PlayNamed(const std::string& name) {
+  for (size_t i = 0; i < clip_list.size(); ++i)
+    if (clip_list[i].Name() == name) return PlayClip(static_cast<int>(i));
+  if (unknown_.insert(name).second)
+    Log::Line("AudioManager: warning: no sound named \"" + name + "\" in the effects list");
+}
+
 }  // namespace brimble

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Scene.h"
+#include "engine/files/Log.h"
 #include "engine/files/Resources.h"
 #include "engine/files/SceneFile.h"
 #include "tests/engine/core_probe.h"
@@ -100,6 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
             "method=\"Object:1.SetActive\" arg=\"true\"/></onFire></Probe></Object>",
             "broken.xml:2: field \"onFire\" of Probe: \"Object\" takes no component index in "
             "method \"Object:1.SetActive\""},
+        BrokenCase{"SceneTargetWithoutAPath",
+                   "<Object name=\"A\"><Probe>\n<onFire><Call object=\"scene:\" "
+                   "method=\"Probe._Fire\"/></onFire></Probe></Object>",
+                   "broken.xml:2: field \"onFire\" of Probe: \"scene:\" needs a path for "
+                   "\"Probe._Fire\""},
+        BrokenCase{"SceneTargetOfAnUnknownType",
+                   "<Object name=\"A\"><Probe>\n<onFire><Call object=\"scene:Shared\" "
+                   "method=\"Wobble._Fire\"/></onFire></Probe></Object>",
+                   "broken.xml:2: field \"onFire\" of Probe: unknown type \"Wobble\" in method "
+                   "\"Wobble._Fire\""},
         BrokenCase{"MissingPrefab", "<Object>\n<Use prefab=\"prefabs/NoSuchThing\"/></Object>",
                    "broken.xml:2: no prefab file \"prefabs/NoSuchThing\""},
         BrokenCase{"PrefabOutsideAssets", "<Object>\n<Use prefab=\"../../etc/passwd\"/></Object>",
@@ -187,6 +198,52 @@ TEST_F(SceneFileGood, AnIndexAddressesTheSecondComponentOfAKindInRefsCallsAndOve
   EXPECT_EQ(peer->format(user), "Level/T#Probe:1");
   user->peer = first;
   EXPECT_EQ(peer->format(user), "Level/T#Probe");
+}
+
+// A level file cannot name the shared objects that live beside it while it loads; "scene:PATH"
+// finds them in the running scene each time the list fires, also from a copy of the file's tree.
+TEST_F(SceneFileGood, ASceneTargetIsLookedUpWhenTheListFires) {
+  SceneFile::Roots roots;
+  std::string error;
+  ASSERT_TRUE(SceneFile::Parse(R"(<Object name="Level"><Probe>
+        <onFire>
+          <Call object="scene:Shared/Player" method="Probe:1._Add" arg="5"/>
+          <Call object="scene:Shared/Player" method="Object.SetActive" arg="false"/>
+        </onFire>
+        <onText><Call object="scene:Shared/Player" method="Probe._Say"/></onText>
+      </Probe></Object>)",
+                               "level.xml", roots, error))
+      << error << " (the target need not exist while the file loads)";
+  std::unique_ptr<SceneObject> level = std::move(roots[0]);
+  const Probe* tmpl = level->GetComponent<Probe>();
+  Log::Capture log;
+  tmpl->onFire.Invoke();  // nothing there yet: a warning, no crash
+  EXPECT_TRUE(log.Has(
+      "EventList: warning: no active object \"Shared/Player\" in the scene for \"_Add\""));
+
+  SceneObject* shared = Scene::Get().CreateObject("Shared");
+  SceneObject* player = shared->AddChild("Player");
+  auto* first = player->AddComponent<Probe>();
+  auto* second = player->AddComponent<Probe>();
+  SceneObject* live = Scene::Get().Instantiate(*level);
+  Probe* user = live->GetComponent<Probe>();
+  user->onText.Invoke("hello");
+  EXPECT_EQ(first->label, "hello");
+  user->onFire.Invoke();
+  EXPECT_EQ(second->number, 5);
+  EXPECT_EQ(first->number, 0);
+  EXPECT_FALSE(player->ActiveSelf());
+
+  // Found again each time: the first active match (the old player is now inactive) is reached,
+  // and a missing component is named.
+  SceneObject* again = Scene::Get().CreateObject("Shared")->AddChild("Player");
+  auto* only = again->AddComponent<Probe>();
+  user->onFire.Invoke();
+  EXPECT_TRUE(log.Has("EventList: warning: \"Shared/Player\" has no Probe at index 1 (it has 1) "
+                      "for \"_Add\""));
+  EXPECT_EQ(only->number, 0);
+  EXPECT_FALSE(again->ActiveSelf()) << "the object's own method needs no component";
+  Scene::Get().Clear();
 }
 
 TEST_F(SceneFileGood, OverridingAComponentIndexThePrefabLacksNamesIt) {

@@ -2,6 +2,7 @@
 // button, the music's restart after a rewarded video, and the playback progress driver.
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/files/SceneFile.h"
 #include "engine/files/Resources.h"
 #include "engine/ui/Button.h"
 #include "game/audio/AudioEventDriver.h"
@@ -9,6 +10,9 @@
 #include "game/audio/SFXManager.h"
 #include "game/audio/SoundBtnUI.h"
 #include "tests/game/test_sdk_fixture.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace brimble::test {
 namespace {
@@ -68,10 +72,47 @@ TEST_F(SoundTest, EffectsPlayByNumberOverlapAndIgnoreNumbersPastTheList) {
   EXPECT_EQ(Effects()->VoiceCount(), 2);  // the second does not cut the first off
   EXPECT_EQ(log.Lines(),
             (std::vector<std::string>{"AudioManager:PlaySFXclick", "AudioManager:PlaySFXsuccess"}));
-  SFXManager::Play(7);
+  SFXManager::Play(static_cast<int>(SFXManager::Instance()->clip_list.size()));  // one past
   SFXManager::Play(-1);
   EXPECT_EQ(Effects()->VoiceCount(), 2);
   EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// A level's buttons name their sounds; the shared player plays them through the switch.
+TEST_F(SoundTest, ALevelsListPlaysANamedEffectThroughTheSwitch) {
+  std::ifstream in(std::string(BRIMBLE_FIXTURES_DIR) + "/sound/LevelSounds.xml");
+  std::stringstream xml;
+  xml << in.rdbuf();
+  SceneFile::Roots roots;
+  std::string error;
+  ASSERT_TRUE(SceneFile::Parse(xml.str(), "LevelSounds.xml", roots, error)) << error;
+  LoadManagers();
+  SceneObject* level = Scene::Get().Adopt(std::move(roots[0]));
+  Button* pop = level->Find("Pop")->GetComponent<Button>();
+  Button* typo = level->Find("Typo")->GetComponent<Button>();
+
+  struct Case {
+    const char* name;
+    bool on;
+    float heard;  // the volume the effect sounds at
+  } cases[] = {{"switch on", true, 1.f}, {"switch off", false, 0.f}, {"on again", true, 1.f}};
+  int voices = 0;
+  for (const auto& c : cases) {
+    AudioManager::SoundOn(c.on);
+    Log::Capture log;
+    pop->Click();
+    EXPECT_EQ(Effects()->VoiceCount(), ++voices) << c.name;
+    EXPECT_FLOAT_EQ(Effects()->EffectiveVolume(), c.heard) << c.name;
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"AudioManager:PlaySFXwhoosh"}) << c.name;
+  }
+
+  // A name not in the list: one warning however often it is asked for, and nothing plays.
+  Log::Capture log;
+  typo->Click();
+  typo->Click();
+  EXPECT_EQ(Effects()->VoiceCount(), voices);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{
+                             "AudioManager: warning: no sound named \"whosh\" in the effects list"});
 }
 
 TEST_F(SoundTest, WithoutPlayersTheEntryPointsDoNothing) {
