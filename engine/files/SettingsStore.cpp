@@ -523,6 +523,19 @@ void SettingsStore::SetString(std::string_view key, std::string_view v) {
   Write(key, Value(std::in_place_type<std::string>, v));
 }
 
+std::string SettingsStore::KeepAside(std::string_view base, std::string_view text) {
+  for (int n = 1;; ++n) {
+    std::string key(base);
+    if (n > 1) key += "." + std::to_string(n);
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) {
+      SetString(key, text);
+      return key;
+    }
+    if (const auto* kept = std::get_if<std::string>(&it->second); kept && *kept == text) return key;
+  }
+}
+
 void SettingsStore::DeleteKey(std::string_view key) {
   const auto it = cache_.find(key);
   if (it != cache_.end()) cache_.erase(it);

@@ -54,6 +54,10 @@ class SettingsStore {
   void SetFloat(std::string_view key, float v);
   void SetString(std::string_view key, std::string_view v);
   void DeleteKey(std::string_view key);  // absent keys are fine
+  // Keeps `text` under `base`, or under "base.2", "base.3", ... when those hold other texts, so
+  // that a later failure never overwrites what an earlier one kept; a text already kept under one
+  // of them is not kept twice. Gives the key it is under.
+  std::string KeepAside(std::string_view base, std::string_view text);
   void DeleteAll();
 
   std::vector<std::pair<std::string, Value>> All() const;  // every key and value, sorted by key

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/files/Log.h"
 #include "engine/files/SettingsStore.h"
 
 namespace brimble {
@@ -18,7 +19,14 @@ int CoinManager::coin() {
   if (firstget) {
     // Cleared first: the setter's listeners may read the balance again.
     firstget = false;
-    coin(SettingsStore::Get().GetInt(kKey, 0));
+    int stored = SettingsStore::Get().GetInt(kKey, 0);
+    // A balance below nothing is no balance a player can earn: tampered, it is taken as none.
+    if (stored < 0) {
+      Log::Warn("CoinManager", "the stored key balance " + std::to_string(stored) +
+                                   " is below zero; taken as 0");
+      stored = 0;
+    }
+    coin(stored);
   }
   return _coin;
 }

@@ -131,7 +131,8 @@ void GiftManager::OnGiftBtnClick() {
   isGiftReady = false;
   store.SetInt(kGiftReadyNum, 0);
   store.SetString(kLastCountDownTicks, std::to_string(LocalClock::NowTicks()));
-  const int n = store.GetInt(kCountDownTargetNum, 0) + 1;
+  // The count only picks the next wait (the last one from the fourth gift on): it stops growing.
+  const int n = std::clamp(store.GetInt(kCountDownTargetNum, 0), 0, 100) + 1;
   store.SetInt(kCountDownTargetNum, n);
   currentTargetSeconds = GetCurrentCoundDownTarget();
   Log::Line("count down number: " + std::to_string(n));

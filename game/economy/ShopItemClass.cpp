@@ -2,6 +2,7 @@
 #include "game/economy/ShopItemClass.h"
 
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "engine/files/Log.h"
 #include "game/economy/CoinManager.h"
@@ -58,7 +59,9 @@ std::string ShopListToJson(const std::vector<ShopItemClass>& items) {
   return arr.dump();
 }
 
-bool ShopListFromJson(std::string_view text, std::vector<ShopItemClass>& out, std::string& error) {
+bool ShopListFromJson(std::string_view text, std::vector<ShopItemClass>& out, std::string& error,
+                      const std::vector<ShopItemClass>* catalogue,
+                      std::vector<std::string>* repairs) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     error = "not JSON";
@@ -68,28 +71,44 @@ bool ShopListFromJson(std::string_view text, std::vector<ShopItemClass>& out, st
     error = "not a list";
     return false;
   }
+  const auto repair = [repairs](std::string what) {
+    if (repairs) repairs->push_back(std::move(what));
+  };
+  constexpr size_t kMaxItems = 10000;
+  constexpr long long kMax = 1000000;
   std::vector<ShopItemClass> list;
-  for (size_t i = 0; i < j.size(); ++i) {
+  for (size_t i = 0; i < j.size() && i < kMaxItems; ++i) {
     const auto& o = j[i];
     const std::string where = "item " + std::to_string(i);
-    if (!o.is_object()) {
-      error = where + " is not an object";
-      return false;
-    }
+    // What the catalogue says of this place: the safe value of a member that cannot be read.
     ShopItemClass item;
-    for (auto [key, member] :
-         {std::pair{"id", &ShopItemClass::id}, std::pair{"price", &ShopItemClass::price},
-          std::pair{"unLockLevel", &ShopItemClass::unLockLevel},
-          std::pair{"videoCount", &ShopItemClass::videoCount}}) {
+    if (catalogue && i < catalogue->size()) item = (*catalogue)[i];
+    if (!o.is_object()) {
+      repair(where + " is not an object; the catalogue's item stands for it");
+      list.push_back(item);
+      continue;
+    }
+    for (auto [key, member, hi] :
+         {std::tuple{"id", &ShopItemClass::id, kMax}, std::tuple{"price", &ShopItemClass::price, kMax},
+          std::tuple{"unLockLevel", &ShopItemClass::unLockLevel, kMax},
+          std::tuple{"videoCount", &ShopItemClass::videoCount, kMax}}) {
       auto it = o.find(key);
-      if (it == o.end() || !it->is_number_integer()) {
-        error = where + ": \"" + key + "\" is missing or not a whole number";
-        return false;
+      bool ok = it != o.end() && it->is_number_integer();
+      if (ok && it->is_number_unsigned()) ok = it->get<unsigned long long>() <= static_cast<unsigned long long>(hi);
+      if (ok && !it->is_number_unsigned()) ok = it->get<long long>() >= 0 && it->get<long long>() <= hi;
+      if (ok) {
+        item.*member = static_cast<int>(it->get<long long>());
+      } else {
+        repair(where + ": \"" + key + "\" " +
+               (it == o.end() ? std::string("is missing")
+                              : it->dump(-1, ' ', true, nlohmann::json::error_handler_t::replace)
+                                    .substr(0, 40)) +
+               "; the catalogue's " + std::to_string(item.*member) + " is taken");
       }
-      item.*member = it->get<int>();
     }
     list.push_back(item);
   }
+  if (j.size() > kMaxItems) repair("the list is cut at " + std::to_string(kMaxItems) + " items");
   out = std::move(list);
   return true;
 }

@@ -29,7 +29,12 @@ class ShopItemClass {
 
 // The stored list: a compact JSON array of {"id","price","unLockLevel","videoCount"}.
 std::string ShopListToJson(const std::vector<ShopItemClass>& items);
-// Reads members by name. False with `error` saying what is wrong on anything else.
-bool ShopListFromJson(std::string_view text, std::vector<ShopItemClass>& out, std::string& error);
+// Reads the list item by item and member by member. False, with the reason, only for text that
+// is not a JSON list; `out` is then untouched. A member that is missing, of another kind, negative
+// or huge takes the value of the catalogue's item at that place (or 0 past its end), each such
+// repair said in `repairs`, and the item's other members are kept.
+bool ShopListFromJson(std::string_view text, std::vector<ShopItemClass>& out, std::string& error,
+                      const std::vector<ShopItemClass>* catalogue = nullptr,
+                      std::vector<std::string>* repairs = nullptr);
 
 }  // namespace brimble

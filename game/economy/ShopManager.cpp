@@ -91,17 +91,25 @@ void ShopManager::LoadShop() {
   const std::string text = store.GetString(shopJsonKey, "");
   std::string why;
   std::vector<ShopItemClass> stored;
+  std::vector<std::string> repairs;
+  std::vector<ShopItemClass> catalogue = ReadCatalogue();
   if (text.empty()) why = "it is missing";
-  if (!why.empty() || !ShopListFromJson(text, stored, why)) {
-    // The catalogue can always give a fresh list; what the player had is kept aside, not lost.
-    if (!text.empty()) store.SetString(kShopJsonBackupKey, text);
-    Log::Warn("ShopManager", "the stored shop list cannot be read (" + why + "); kept under \"" +
-                                 kShopJsonBackupKey + "\" and rebuilt from the catalogue");
+  // The catalogue can always give a fresh list; what the player had is kept aside under a key of
+  // its own, never lost and never replaced by a later failure.
+  if (!why.empty() || !ShopListFromJson(text, stored, why, &catalogue, &repairs)) {
+    const std::string kept = text.empty() ? "" : store.KeepAside(kShopJsonBackupKey, text);
+    Log::Warn("ShopManager", "the stored shop list cannot be read (" + why + ")" +
+                                 (kept.empty() ? "" : "; kept under \"" + kept + "\"") +
+                                 " and rebuilt from the catalogue");
     stored.clear();
+  } else if (!repairs.empty()) {
+    for (const std::string& r : repairs) Log::Warn("ShopManager", "the stored shop list's " + r);
+    const std::string kept = store.KeepAside(kShopJsonBackupKey, text);
+    Log::Warn("ShopManager", "the stored shop list as it was is kept under \"" + kept + "\"");
   }
   shopItems = std::move(stored);
   equipId = store.GetInt(equipedIdKey, 0);
-  std::vector<ShopItemClass> catalogue = ReadCatalogue();
+  if (!repairs.empty()) SaveShop();  // the list as read, so the next start reads it cleanly
   if (shopItems.size() < catalogue.size()) {
     for (size_t i = shopItems.size(); i < catalogue.size(); ++i) shopItems.push_back(catalogue[i]);
     Log::Line("UpdateShop");

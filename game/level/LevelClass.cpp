@@ -1,7 +1,9 @@
 // Progress records and their JSON form.
 #include "game/level/LevelClass.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "game/economy/CoinManager.h"
 #include "game/framework/GoManager.h"
@@ -56,25 +58,33 @@ std::string LevelListToJson(const std::vector<LevelClass>& list) {
 }
 
 namespace {
-template <class T>
-bool Take(const nlohmann::json& o, const char* key, T& out, std::string& error,
-          const std::string& where) {
-  auto it = o.find(key);
-  bool ok = it != o.end();
-  if constexpr (std::is_same_v<T, bool>)
-    ok = ok && it->is_boolean();
-  else
-    ok = ok && it->is_number_integer();
-  if (!ok) {
-    error = where + ": \"" + key + "\" is missing or of the wrong kind";
-    return false;
+// A whole number from lo to hi, or nothing: a fraction, a text, a number past the int range.
+std::optional<int> WholeIn(const nlohmann::json& v, long long lo, long long hi) {
+  if (!v.is_number_integer()) return std::nullopt;
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<unsigned long long>();
+    if (u > static_cast<unsigned long long>(hi)) return std::nullopt;
+    return static_cast<int>(u);
   }
-  out = it->template get<T>();
-  return true;
+  const auto x = v.get<long long>();
+  if (x < lo || x > hi) return std::nullopt;
+  return static_cast<int>(x);
 }
+
+// A stored value as a log line shows it: short, and never raw control bytes.
+std::string Shown(const nlohmann::json& v) {
+  std::string s = v.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+  if (s.size() > 40) s = s.substr(0, 37) + "...";
+  return s;
+}
+
+constexpr long long kMaxNumber = 1000000;  // level numbers: far beyond any catalogue
+constexpr long long kMaxPrice = 1000;      // keys a hint may cost
+constexpr size_t kMaxRecords = 100000;     // records read; a longer list is not the game's
 }  // namespace
 
-bool LevelListFromJson(std::string_view text, std::vector<LevelClass>& out, std::string& error) {
+bool LevelListFromJson(std::string_view text, std::vector<LevelClass>& out, std::string& error,
+                       std::vector<std::string>* repairs) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     error = "not JSON";
@@ -84,32 +94,80 @@ bool LevelListFromJson(std::string_view text, std::vector<LevelClass>& out, std:
     error = "not a list";
     return false;
   }
+  const auto repair = [repairs](std::string what) {
+    if (repairs) repairs->push_back(std::move(what));
+  };
   std::vector<LevelClass> list;
-  for (size_t i = 0; i < j.size(); ++i) {
-    const auto& o = j[i];
+  const size_t count = std::min(j.size(), kMaxRecords);
+  if (j.size() > count)
+    repair("the list holds " + std::to_string(j.size()) + " records; the first " +
+           std::to_string(count) + " are read");
+  for (size_t i = 0; i < count; ++i) {
+    const int id = static_cast<int>(i);
     const std::string where = "record " + std::to_string(i);
+    LevelClass l = LevelClass::Fresh(id, 0);  // number 0: the catalogue's is taken
+    const auto& o = j[i];
     if (!o.is_object()) {
-      error = where + " is not an object";
-      return false;
+      repair(where + " is " + Shown(o) + ", not a record; a fresh one stands for it");
+      list.push_back(l);
+      continue;
     }
-    LevelClass l;
-    if (!Take(o, "id", l.id, error, where) || !Take(o, "number", l.number, error, where))
-      return false;
-    auto hs = o.find("hints");
-    if (hs == o.end() || !hs->is_array() || hs->size() != 2) {
-      error = where + ": \"hints\" must hold two hints";
-      return false;
+    // Each member on its own: an odd one is taken in a safe form and the others are kept, so a
+    // bought hint is never lost to a damaged price beside it.
+    const auto member = [&](const nlohmann::json& obj, const char* key, const std::string& at,
+                            const char* taken) -> const nlohmann::json* {
+      auto it = obj.find(key);
+      if (it == obj.end()) {
+        repair(at + ": \"" + key + "\" is missing; " + taken);
+        return nullptr;
+      }
+      return &*it;
+    };
+    if (const auto* v = member(o, "id", where, "the position is taken")) {
+      if (WholeIn(*v, 0, kMaxNumber) != id)
+        repair(where + ": \"id\" " + Shown(*v) + " is not its position; the position is taken");
     }
-    for (size_t k = 0; k < 2; ++k) {
-      const auto& h = (*hs)[k];
+    if (const auto* v = member(o, "number", where, "the catalogue's is taken")) {
+      if (const auto n = WholeIn(*v, 1, kMaxNumber))
+        l.number = *n;
+      else
+        repair(where + ": \"number\" " + Shown(*v) + " is no level number; the catalogue's is taken");
+    }
+    const auto* hs = member(o, "hints", where, "two fresh hints stand for them");
+    if (hs && !hs->is_array()) {
+      repair(where + ": \"hints\" " + Shown(*hs) + " is no list; two fresh hints stand for them");
+      hs = nullptr;
+    }
+    for (size_t k = 0; hs && k < 2; ++k) {
       const std::string hw = where + " hint " + std::to_string(k);
       HintClass& hc = l.hints[k];
-      if (!h.is_object() || !Take(h, "unlock", hc.unlock, error, hw) ||
-          !Take(h, "keycount", hc.keycount, error, hw) ||
-          !Take(h, "levelid", hc.levelid, error, hw) || !Take(h, "index", hc.index, error, hw)) {
-        if (error.empty()) error = hw + " is not an object";
-        return false;
+      if (k >= hs->size() || !(*hs)[k].is_object()) {
+        repair(hw + " is missing; a fresh one stands for it");
+        continue;
       }
+      const auto& h = (*hs)[k];
+      if (const auto* v = member(h, "unlock", hw, "taken as not bought")) {
+        if (v->is_boolean())
+          hc.unlock = v->get<bool>();
+        else if (const auto b = WholeIn(*v, 0, 1))
+          hc.unlock = *b == 1;
+        else
+          repair(hw + ": \"unlock\" " + Shown(*v) + " is neither true nor false; taken as not bought");
+      }
+      if (const auto* v = member(h, "keycount", hw, "the price is 1 key")) {
+        if (const auto n = WholeIn(*v, 0, kMaxPrice))
+          hc.keycount = *n;
+        else
+          repair(hw + ": \"keycount\" " + Shown(*v) + " is no price; the price is 1 key");
+      }
+      if (const auto* v = h.find("levelid") != h.end() ? &h["levelid"] : nullptr;
+          !v || WholeIn(*v, 0, kMaxNumber) != id)
+        repair(hw + ": \"levelid\" " + (v ? Shown(*v) : std::string("is missing")) +
+               "; the record's id is taken");
+      if (const auto* v = h.find("index") != h.end() ? &h["index"] : nullptr;
+          !v || WholeIn(*v, 0, 1) != static_cast<int>(k))
+        repair(hw + ": \"index\" " + (v ? Shown(*v) : std::string("is missing")) +
+               "; its place is taken");
     }
     list.push_back(l);
   }

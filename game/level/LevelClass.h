@@ -36,7 +36,12 @@ struct KeyStr {
 // "keycount":..,"levelid":..,"index":..},..]}. "unlock" of a level is written from the property
 // and ignored when read.
 std::string LevelListToJson(const std::vector<LevelClass>& list);
-// False, with the reason, for text that is not such a list; `out` is then untouched.
-bool LevelListFromJson(std::string_view text, std::vector<LevelClass>& out, std::string& error);
+// Reads the list record by record and member by member. False, with the reason, only for text
+// that is not a JSON list at all; `out` is then untouched. Otherwise every record is read: a
+// member that is missing, of another kind or out of range is taken in a safe form (the position
+// for ids, 0 for a number, so that the catalogue's is taken, a fresh hint, not bought, a price of
+// one key), each such repair said in `repairs`, and the record's other members are kept.
+bool LevelListFromJson(std::string_view text, std::vector<LevelClass>& out, std::string& error,
+                       std::vector<std::string>* repairs = nullptr);
 
 }  // namespace brimble

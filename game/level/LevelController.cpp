@@ -80,14 +80,23 @@ void LevelController::InitLevelDataList() {
   levelDataList.clear();
   if (!text.empty()) {
     std::string why;
-    if (!LevelListFromJson(text, levelDataList, why)) {
-      // Nothing the player earned is thrown away: the unreadable text stays under its own key.
-      store.SetString(kLevelDataBackupKey, text);
+    std::vector<std::string> repairs;
+    // Nothing the player earned is thrown away: a text that had to be read around, or could not
+    // be read at all, stays as it was under a backup key of its own that no later one replaces.
+    if (!LevelListFromJson(text, levelDataList, why, &repairs)) {
+      const std::string kept = store.KeepAside(kLevelDataBackupKey, text);
       Log::Warn("LevelController", "the stored level list cannot be read (" + why +
-                                       "); kept under \"" + kLevelDataBackupKey + "\" and rebuilt");
+                                       "); kept under \"" + kept + "\" and rebuilt");
       levelDataList.clear();
+    } else if (!repairs.empty()) {
+      for (const std::string& r : repairs) Log::Warn("LevelController", "the stored level list's " + r);
+      const std::string kept = store.KeepAside(kLevelDataBackupKey, text);
+      Log::Warn("LevelController", "the stored level list as it was is kept under \"" + kept + "\"");
     }
   }
+  // A record whose number could not be read takes the catalogue's.
+  for (size_t i = 0; i < levelDataList.size() && i < levelNumbers.size(); ++i)
+    if (levelDataList[i].number == 0) levelDataList[i].number = levelNumbers[i];
   for (int i = static_cast<int>(levelDataList.size()); i < levelDataCount; ++i)
     levelDataList.push_back(LevelClass::Fresh(i, levelNumbers[static_cast<size_t>(i)]));
   SaveLevelList();

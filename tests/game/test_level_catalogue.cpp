@@ -101,6 +101,99 @@ TEST_F(Catalogue, AnUnreadableStoredListIsKeptUnderTheBackupKeyAndRebuilt) {
   }
 }
 
+// A stored list with odd members is read member by member: each odd one is taken in a safe form
+// with a log line, the record's other members (a bought hint above all) are kept, and the text as
+// it was stays under the backup key.
+TEST_F(Catalogue, AStoredListIsReadMemberByMemberKeepingWhatThePlayerBought) {
+  const auto hint = [](const char* unlock, const char* keycount, int level, int index) {
+    return std::string(R"({"unlock":)") + unlock + R"(,"keycount":)" + keycount +
+           R"(,"levelid":)" + std::to_string(level) + R"(,"index":)" + std::to_string(index) + "}";
+  };
+  const struct {
+    const char* what;
+    std::string record1;  // the second record; the others are plain
+    int number;           // its number afterwards (the catalogue's is 2)
+    bool bought0, bought1;
+    int price0;
+    const char* says;
+  } cases[] = {
+      {"a mistyped price beside a bought hint",
+       R"({"id":1,"number":2,"hints":[)" + hint("true", "\"abc\"", 1, 0) + "," +
+           hint("false", "1", 1, 1) + "]}",
+       2, true, false, 1, "record 1 hint 0: \"keycount\" \"abc\" is no price"},
+      {"a negative and a huge price",
+       R"({"id":1,"number":2,"hints":[)" + hint("true", "-5", 1, 0) + "," +
+           hint("true", "1000000000000", 1, 1) + "]}",
+       2, true, true, 1, "record 1 hint 1: \"keycount\" 1000000000000 is no price"},
+      {"a number that is not a number",
+       R"({"id":1,"number":"two","hints":[)" + hint("false", "3", 1, 0) + "," +
+           hint("true", "1", 1, 1) + "]}",
+       2, false, true, 3, "record 1: \"number\" \"two\" is no level number"},
+      {"a level number beyond the catalogue kept",
+       R"({"id":1,"number":900,"hints":[)" + hint("true", "1", 1, 0) + "," +
+           hint("false", "1", 1, 1) + "]}",
+       900, true, false, 1, ""},
+      {"hints missing", R"({"id":1,"number":2})", 2, false, false, 1,
+       "record 1: \"hints\" is missing"},
+      {"not a record", "7", 2, false, false, 1, "record 1 is 7, not a record"},
+      {"an unlock that is a number", R"({"id":1,"number":2,"hints":[)" + hint("1", "2", 1, 0) + "," +
+           hint("\"yes\"", "1", 1, 1) + "]}",
+       2, true, false, 2, "record 1 hint 1: \"unlock\" \"yes\" is neither true nor false"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene::Get().Clear();
+    Store().DeleteAll();
+    ResetGameState();
+    std::vector<LevelClass> plain{LevelClass::Fresh(0, 1), LevelClass::Fresh(1, 2),
+                                  LevelClass::Fresh(2, 3)};
+    plain[2].hints[1].unlock = true;
+    std::string text = LevelListToJson(plain);
+    const size_t a = text.find("},{\"unlock\":false,\"id\":1"), b = text.find(",{\"unlock\":false,\"id\":2");
+    ASSERT_NE(a, std::string::npos);
+    text = text.substr(0, a + 2) + c.record1 + text.substr(b);
+    Store().SetString(KeyStr::LevelDataJsonKey, text);
+    Log::Capture log;
+    LevelController* lc = Start();
+    ASSERT_EQ(lc->levelDataList.size(), 5u);
+    const LevelClass& r = lc->levelDataList[1];
+    EXPECT_EQ(r.id, 1);
+    EXPECT_EQ(r.number, c.number);
+    EXPECT_EQ(r.hints[0].unlock, c.bought0);
+    EXPECT_EQ(r.hints[1].unlock, c.bought1);
+    EXPECT_EQ(r.hints[0].keycount, c.price0);
+    EXPECT_GE(r.hints[1].keycount, 0);
+    EXPECT_TRUE(lc->levelDataList[2].hints[1].unlock) << "the next record is untouched";
+    const bool repaired = *c.says != 0;
+    bool said = false;
+    for (const auto& l : log.Lines()) said |= l.find(c.says) != std::string::npos;
+    EXPECT_TRUE(!repaired || said) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(Store().GetString(LevelController::kLevelDataBackupKey), repaired ? text : "");
+    // Saved as read: the next start finds nothing to repair.
+    std::vector<std::string> again;
+    std::vector<LevelClass> back;
+    std::string why;
+    ASSERT_TRUE(LevelListFromJson(Store().GetString(KeyStr::LevelDataJsonKey), back, why, &again));
+    EXPECT_TRUE(again.empty()) << ::testing::PrintToString(again);
+  }
+}
+
+// Every list that had to be set aside keeps a backup of its own: a later failure never replaces
+// an earlier one, and the same text is kept once.
+TEST_F(Catalogue, EachDamagedListKeepsABackupThatALaterOneDoesNotOverwrite) {
+  const char* texts[] = {"[{\"id\":0,", "{\"id\":0}", "[{\"id\":0,", "nonsense"};
+  for (const char* t : texts) {
+    Scene::Get().Clear();
+    ResetGameState();
+    Store().SetString(KeyStr::LevelDataJsonKey, t);
+    Start();
+  }
+  EXPECT_EQ(Store().GetString("LevelDataJsonKey.damaged"), texts[0]);
+  EXPECT_EQ(Store().GetString("LevelDataJsonKey.damaged.2"), texts[1]);
+  EXPECT_EQ(Store().GetString("LevelDataJsonKey.damaged.3"), texts[3]);
+  EXPECT_FALSE(Store().HasKey("LevelDataJsonKey.damaged.4"));
+}
+
 TEST_F(Catalogue, UnlockingFollowsThePlayedPositionAndNeverLowersTheHighestLevel) {
   struct Case {
     int open;         // stored "levelNumber"

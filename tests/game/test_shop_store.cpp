@@ -93,6 +93,44 @@ TEST_F(Shop, ADamagedStoredListIsKeptAsideAndRebuiltWithTheEquippedSkinKept) {
   EXPECT_EQ(s.GetString("ShopJsonKey"), ShopListToJson(shop->shopItems));
 }
 
+// The shop list read member by member: an odd member takes the catalogue's value for its place
+// (a negative price is no price to pay), the other members of the item, and what the player paid
+// or watched for, are kept; the list as it was stays under a backup key of its own.
+TEST_F(Shop, AStoredListIsReadMemberByMemberKeepingWhatWasPaid) {
+  const struct {
+    const char* what;
+    const char* item2;       // the third item as stored (the catalogue's is 2, 3, 2, 2)
+    ShopItemClass expected;  // id, price, unLockLevel, videoCount
+  } cases[] = {
+      {"paid, with a mistyped video count", R"({"id":2,"price":0,"unLockLevel":2,"videoCount":"x"})",
+       {2, 0, 2, 2}},
+      {"a negative price", R"({"id":2,"price":-50,"unLockLevel":2,"videoCount":0})", {2, 3, 2, 0}},
+      {"a huge video count", R"({"id":2,"price":0,"unLockLevel":2,"videoCount":99999999999})",
+       {2, 0, 2, 2}},
+      {"members missing", R"({"price":0})", {2, 0, 2, 2}},
+      {"not an object", R"("skin")", {2, 3, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsStore& s = SettingsStore::Get();
+    s.DeleteAll();
+    s.SetInt("shopLoadVersion", 1);
+    const std::string text = std::string(R"([{"id":0,"price":0,"unLockLevel":0,"videoCount":0},)") +
+                             R"({"id":1,"price":0,"unLockLevel":0,"videoCount":0},)" + c.item2 + "]";
+    s.SetString("ShopJsonKey", text);
+    Log::Capture log;
+    ShopManager* shop = StartShop(kScene, kThree);
+    ASSERT_EQ(shop->shopItems.size(), 3u);
+    EXPECT_EQ(shop->shopItems[1], (ShopItemClass{1, 0, 0, 0})) << "the paid item beside it";
+    EXPECT_EQ(shop->shopItems[2], c.expected);
+    EXPECT_EQ(s.GetString("ShopJsonKey.damaged"), text);
+    EXPECT_EQ(s.GetString("ShopJsonKey"), ShopListToJson(shop->shopItems));
+    bool said = false;
+    for (const auto& l : log.Lines()) said |= l.rfind("ShopManager: warning: the stored shop list's item 2", 0) == 0;
+    EXPECT_TRUE(said) << ::testing::PrintToString(log.Lines());
+  }
+}
+
 TEST_F(Shop, ADamagedEquippedIdFallsBackToTheStartingSkin) {
   ShopManager* shop = StartShop(kScene, kThree);
   for (int bad : {3, -1, 77}) {
