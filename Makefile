@@ -3,7 +3,7 @@ PRESET ?= debug
 JOBS ?= $(shell nproc)
 export SDL_AUDIODRIVER ?= $(if $(DISPLAY),,dummy)
 
-.PHONY: deps build play test asan bench tour package components level-sheet format tidy clean web
+.PHONY: deps build play test asan bench tour package components level-sheet format tidy clean web fuzz storm soak
 
 deps:
 	@scripts/install-deps.sh
@@ -44,6 +44,24 @@ level-sheet: deps
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# Reliability runs, long forms (CI runs the short ones; docs/reliability.md). Every fuzz target for
+# FUZZ_SECONDS each, four at a time; the kill storm of KILLS kills; the soak of SOAK_MINUTES of game
+# time under the sanitizers.
+FUZZ_SECONDS ?= 600
+KILLS ?= 1000
+SOAK_MINUTES ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS)
+	@scripts/fuzz-all.sh $(FUZZ_SECONDS) 4
+
+storm:
+	@$(MAKE) --no-print-directory build PRESET=debug
+	@scripts/kill-storm.py --kills $(KILLS)
+
+soak: deps
+	@cmake --preset asan >/dev/null && cmake --build --preset asan -j $(JOBS) --target brimble
+	@scripts/soak.py --minutes $(SOAK_MINUTES) --every 300
 
 bench: deps
 	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS)
