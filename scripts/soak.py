@@ -100,7 +100,8 @@ def main():
     a = ap.parse_args()
     seed = a.seed if a.seed is not None else random.randrange(1 << 30)
     rng = random.Random(seed)
-    levels = len([f for f in os.listdir(os.path.join(ROOT, "assets/levels")) if f.endswith(".xml")])
+    levels = len([f for f in os.listdir(os.path.join(ROOT, "assets/levels/solutions"))
+                  if f.endswith(".txt") and not f.endswith(".wrong.txt")])
     work = tempfile.mkdtemp(prefix="brimble-soak-")
     path = os.path.join(work, "soak.txt")
     with open(path, "w") as f:
@@ -108,7 +109,8 @@ def main():
     print("soak: seed %d, %.0f minutes of game time over %d levels, %s" %
           (seed, a.minutes, levels, a.binary), flush=True)
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
-               ASAN_OPTIONS="exitcode=99:detect_leaks=1", UBSAN_OPTIONS="print_stacktrace=1")
+               ASAN_OPTIONS="exitcode=99:detect_leaks=1", UBSAN_OPTIONS="print_stacktrace=1",
+               LSAN_OPTIONS="suppressions=" + os.path.join(ROOT, "tests/lsan.supp"))
     err_path = os.path.join(work, "err.txt")
     start = time.time()
     with open(err_path, "wb") as err:

@@ -2,13 +2,24 @@
 #include "engine/files/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <unordered_set>
 
 namespace brimble::Log {
 namespace {
 
+// A game left running for hours logs without end: the history keeps the latest lines in order and
+// every distinct line once, so that "was this ever logged" still holds for the whole run while the
+// memory it takes stays bounded by what the game can say, not by how long it has run.
+constexpr std::size_t kRecentLines = 4096;
+constexpr std::size_t kDistinctLines = 100000;  // beyond this, only the latest lines are known
+// The log file of the data folder is started afresh past this size, the last one kept beside it.
+constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+
 struct State {
-  std::vector<std::string> history;
+  std::vector<std::string> history;  // the latest lines, oldest first (up to twice kRecentLines)
+  std::unordered_set<std::string> seen;
   std::vector<Capture*> captures;
   std::FILE* file = nullptr;
   bool toStderr = true;
@@ -45,7 +56,10 @@ void Line(std::string_view text) {
   }
   line.pop_back();
   for (Capture* c : s.captures) c->lines_.push_back(line);
+  if (s.seen.size() < kDistinctLines) s.seen.insert(line);
   s.history.push_back(std::move(line));
+  if (s.history.size() >= 2 * kRecentLines)
+    s.history.erase(s.history.begin(), s.history.begin() + kRecentLines);
 }
 
 void Warn(std::string_view module, std::string_view text) {
@@ -58,6 +72,12 @@ void Error(std::string_view module, std::string_view text) {
 
 bool OpenFile(const std::filesystem::path& file) {
   CloseFile();
+  std::error_code ec;
+  if (std::filesystem::file_size(file, ec) > kMaxFileBytes && !ec) {
+    std::filesystem::path old = file;
+    old += ".1";
+    std::filesystem::rename(file, old, ec);
+  }
   S().file = std::fopen(file.c_str(), "a");
   return S().file != nullptr;
 }
@@ -75,7 +95,8 @@ void SetStderr(bool on) {
 bool HasLine(std::string_view exact) {
   const auto& h = S().history;
   // Newest first: a script usually asks about something that just happened.
-  return std::find(h.rbegin(), h.rend(), exact) != h.rend();
+  return std::find(h.rbegin(), h.rend(), exact) != h.rend() ||
+         S().seen.count(std::string(exact)) != 0;
 }
 
 const std::vector<std::string>& History() {
@@ -84,6 +105,7 @@ const std::vector<std::string>& History() {
 
 void ClearHistory() {
   S().history.clear();
+  S().seen.clear();
 }
 
 Capture::Capture() {

@@ -16,14 +16,19 @@ void Line(std::string_view text);                            // as given, e.g. "
 void Warn(std::string_view module, std::string_view text);   // "<module>: warning: <text>"
 void Error(std::string_view module, std::string_view text);  // "<module>: error: <text>"
 
-// Also appends every later line to file (created if missing); false if it cannot be opened.
+// Also appends every later line to file (created if missing); false if it cannot be opened. A
+// file grown past 4 MiB is moved to FILE.1 first (replacing an older one), so the data folder's
+// log never fills a disk.
 bool OpenFile(const std::filesystem::path& file);
 void CloseFile();         // stops writing to the file opened by OpenFile
 void SetStderr(bool on);  // echo lines to stderr (on by default)
 
-// Whether this exact line was logged since start or the last ClearHistory.
+// Whether this exact line was logged since start or the last ClearHistory (of a run with more
+// than 100,000 distinct lines, the later ones only while they are among the latest lines).
 bool HasLine(std::string_view exact);
-const std::vector<std::string>& History();  // every line since start or ClearHistory, oldest first
+// The latest lines since start or ClearHistory, oldest first: at least the last 4096, at most
+// twice that, so a long run's log does not grow in memory.
+const std::vector<std::string>& History();
 void ClearHistory();                        // forgets the history (live Captures keep theirs)
 
 // Collects the lines logged while it is alive. Captures nest: each one sees every line logged

@@ -124,6 +124,31 @@ TEST_F(LogTest, OpenFileFailsWhereNoFileCanBeMade) {
   EXPECT_TRUE(Log::HasLine("still logs"));
 }
 
+// An hour of play logs hundreds of thousands of lines: memory holds the latest ones and each
+// distinct line once, and the data folder's file starts afresh past its size, the last kept.
+TEST_F(LogTest, ALongRunsLogStaysBoundedInMemoryAndOnDisk) {
+  Log::SetStderr(false);
+  Log::Line("the first line");
+  for (int i = 0; i < 200000; ++i) Log::Line(i % 2 ? "tap" : "AudioManager:PlaySFXclick");
+  EXPECT_LE(Log::History().size(), 8192u);
+  EXPECT_GE(Log::History().size(), 4096u);
+  EXPECT_EQ(Log::History().back(), "tap");
+  EXPECT_TRUE(Log::HasLine("the first line")) << "still known, long after it scrolled away";
+  EXPECT_FALSE(Log::HasLine("never said"));
+
+  const fs::path file = dir_ / "brimble.log";
+  std::ofstream(file) << std::string(5u << 20, 'x') << "\n";
+  ASSERT_TRUE(Log::OpenFile(file));
+  Log::Line("fresh");
+  Log::CloseFile();
+  EXPECT_EQ(Slurp(file), "fresh\n");
+  EXPECT_EQ(fs::file_size(dir_ / "brimble.log.1"), (5u << 20) + 1);
+  ASSERT_TRUE(Log::OpenFile(file));  // small: appended to, as before
+  Log::Line("again");
+  Log::CloseFile();
+  EXPECT_EQ(Slurp(file), "fresh\nagain\n");
+}
+
 TEST_F(LogTest, StderrEchoFollowsTheSwitch) {
   Log::SetStderr(true);
   ::testing::internal::CaptureStderr();
