@@ -109,7 +109,10 @@ def main():
     print("soak: seed %d, %.0f minutes of game time over %d levels, %s" %
           (seed, a.minutes, levels, a.binary), flush=True)
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
-               ASAN_OPTIONS="exitcode=99:detect_leaks=1", UBSAN_OPTIONS="print_stacktrace=1",
+               # A small quarantine: freed memory is still checked for a while, and the resident
+               # size settles within the first minutes instead of filling ASan's default 256 MiB.
+               ASAN_OPTIONS="exitcode=99:detect_leaks=1:quarantine_size_mb=32",
+               UBSAN_OPTIONS="print_stacktrace=1",
                LSAN_OPTIONS="suppressions=" + os.path.join(ROOT, "tests/lsan.supp"))
     err_path = os.path.join(work, "err.txt")
     start = time.time()

@@ -464,6 +464,7 @@ void SettingsStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_v
 }
 
 void SettingsStore::Write(std::string_view key, Value&& v) {
+  if (db_ != nullptr) KeepJournal();
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     it = cache_.emplace(std::string(key), std::move(v)).first;
@@ -487,6 +488,36 @@ void SettingsStore::Write(std::string_view key, Value&& v) {
   }
   Run(upsert_, "write", key);
   if (checkpointer_) checkpointer_->Wrote();
+}
+
+void SettingsStore::KeepJournal() {
+  // The WAL holds every write since the last checkpoint. Deleted under a running game (a cleaning
+  // tool, a user), SQLite goes on writing into the file that is gone, and a kill then loses all of
+  // it. Found missing, everything is folded into the database file and the journal made anew.
+  std::error_code ec;
+  if (std::filesystem::exists(WithSuffix(file_, "-wal"), ec) || ec) return;
+  if (sqlite3_db_readonly(db_, "main") == 1) return;  // read-only: it never had one to lose
+  Log::Warn(kModule, file_.string() +
+                         "-wal was removed while the game ran; its writes are put into the file "
+                         "and the journal started again");
+  checkpointer_.reset();  // its connection still holds the removed journal: it must go first
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  std::map<std::string, Value, std::less<>> kept;
+  kept.swap(cache_);
+  CloseConnection();
+  std::string why;
+  if (OpenAndLoad(why, Mode::kWrite) != Check::kOk) {
+    CloseConnection();
+    trouble_ = file_.string() + " cannot be opened again (" + why + ")";
+    Log::Error(kModule, trouble_ + "; changes are kept in memory only");
+  }
+  cache_.swap(kept);  // what the game holds is the truth, written or about to be
+#ifndef __EMSCRIPTEN__
+  if (db_) {
+    checkpointer_ = std::make_unique<Checkpointer>(file_);
+    if (checkpointer_->Running()) sqlite3_wal_autocheckpoint(db_, 0);
+  }
+#endif
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {

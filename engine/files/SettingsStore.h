@@ -78,6 +78,7 @@ class SettingsStore {
   void Write(std::string_view key, Value&& v);
   void Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
   void WarnMemoryOnly();
+  void KeepJournal();  // the WAL deleted while open: fold it into the file and start a new one
   void Reset();
 
   class Checkpointer;  // folds the WAL into the file on its own thread (SettingsStore.cpp)

@@ -458,6 +458,38 @@ TEST_F(SettingsStoreTest, AnUnexpectedValueIsIgnoredAndTheRestKept) {
   }
 }
 
+// The journal deleted while the game runs (a cleaning tool): the next write folds what it held
+// into the file and starts a new one, so a kill after that loses nothing. Killed here means: the
+// files as they are on disk, copied while the store is still open, read by a fresh store.
+TEST_F(SettingsStoreTest, AJournalDeletedWhileRunningLosesNothing) {
+  ASSERT_TRUE(store_.Open(dir_));
+  for (int i = 0; i < 10; ++i) store_.SetInt("before" + std::to_string(i), i);
+  Log::Capture log;
+  ASSERT_TRUE(fs::remove(WithSuffix(File(), "-wal")));
+  store_.SetInt("levelNumber", 9);
+  store_.SetString("after", "kept");
+  EXPECT_TRUE(fs::exists(WithSuffix(File(), "-wal"))) << "a new journal";
+  ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
+  EXPECT_NE(log.Lines()[0].find("-wal was removed while the game ran"), std::string::npos)
+      << log.Lines()[0];
+
+  const fs::path copy = dir_ / "copy";
+  fs::create_directories(copy);
+  for (const char* suffix : {"", "-wal"})
+    if (fs::exists(WithSuffix(File(), suffix)))
+      fs::copy_file(WithSuffix(File(), suffix), WithSuffix(copy / "settings.db", suffix));
+  SettingsStore found;
+  ASSERT_TRUE(found.Open(copy));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(found.GetInt("before" + std::to_string(i), -1), i);
+  EXPECT_EQ(found.GetInt("levelNumber"), 9);
+  EXPECT_EQ(found.GetString("after"), "kept");
+  // The running store goes on as before.
+  store_.SetInt("later", 1);
+  Reopen();
+  EXPECT_EQ(store_.GetInt("later"), 1);
+  EXPECT_EQ(store_.GetInt("before3"), 3);
+}
+
 TEST_F(SettingsStoreTest, RepeatedDamageKeepsEveryDamagedFile) {
   fs::create_directories(dir_);
   for (const char* bytes : {"first bad file", "second bad file"}) {
