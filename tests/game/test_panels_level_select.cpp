@@ -13,7 +13,7 @@
 namespace brimble::testing {
 namespace {
 
-constexpr int kLevels = 30;
+constexpr int kLevels = 30;  // the list has at least this many levels, shipped ones first
 
 class LevelList : public GameWorld {
  protected:
@@ -47,6 +47,8 @@ class LevelList : public GameWorld {
   }
   // The number of the level whose button is at `position` (1-based) in the list.
   int NumberAt(int position) const { return numbers_.at(static_cast<size_t>(position - 1)); }
+  // The position of the last button: more than kLevels once more levels than that ship.
+  int Last() const { return static_cast<int>(numbers_.size()); }
   void TearDown() override {
     GameWorld::TearDown();
     templates_.clear();
@@ -91,9 +93,9 @@ TEST_F(LevelList, ManyLevelsDragAndWheelIntoViewAndWhatLiesOutsideIsHidden) {
   ASSERT_NE(Find("[UI]/LevelSelectPanel"), nullptr);
   ASSERT_NE(List(), nullptr) << "the list is a scroll view";
   EXPECT_TRUE(InView(13));
-  EXPECT_FALSE(InView(kLevels));
-  SceneObject* last = Find("ScrollContent/Level" + std::to_string(kLevels));
-  const Vec2 hidden = ButtonRect(kLevels).Center();
+  EXPECT_FALSE(InView(Last()));
+  SceneObject* last = Find("ScrollContent/Level" + std::to_string(Last()));
+  const Vec2 hidden = ButtonRect(Last()).Center();
   if (hidden.y > 0) {
     EXPECT_NE(EventSystem::RaycastTop(hidden), last) << "a button outside the list takes no finger";
   }
@@ -105,22 +107,31 @@ TEST_F(LevelList, ManyLevelsDragAndWheelIntoViewAndWhatLiesOutsideIsHidden) {
   EXPECT_NEAR(ButtonRect(13).y - y13, -List()->scrollSensitivity * pxPerUnit, 0.5f)
       << "one wheel step up the list";
 
-  // Dragging up from an open level's button scrolls to the end of the list and opens nothing.
+  // Dragging up from an open level's button scrolls toward the end of the list and opens
+  // nothing; a long list takes a few more strokes from the middle of the view to its end.
   Drag(ButtonRect(13).Center(), {0, 800});
-  EXPECT_TRUE(InView(kLevels));
+  for (int stroke = 0; stroke < 4 && !InView(Last()); ++stroke) {
+    Drag(View().Center() - Vec2{0, 300}, {0, 600});
+    Seconds(0.5f);
+  }
+  EXPECT_TRUE(InView(Last()));
   EXPECT_NEAR(List()->VerticalNormalizedPosition(), 0, 1e-3f);
   EXPECT_EQ(Find("[Scenes]/Levels")->ChildCount(), 0u);
   EXPECT_NE(Find("[UI]/LevelSelectPanel"), nullptr);
   Seconds(1);
-  EXPECT_TRUE(InView(kLevels)) << "the end of the list stays at the bottom of the view";
+  EXPECT_TRUE(InView(Last())) << "the end of the list stays at the bottom of the view";
 
-  Drag(ButtonRect(kLevels).Center(), {0, -900});
+  Drag(ButtonRect(Last()).Center(), {0, -900});
+  for (int stroke = 0; stroke < 4 && !InView(1); ++stroke) {
+    Drag(View().Center() + Vec2{0, 300}, {0, -600});
+    Seconds(0.5f);
+  }
   EXPECT_TRUE(InView(1));
   EXPECT_FLOAT_EQ(List()->VerticalNormalizedPosition(), 1);
 }
 
 TEST_F(LevelList, TheListOpensOnTheFurthestOpenLevel) {
-  for (const int open : {26, 1, kLevels}) {
+  for (const int open : {26, 1, Last()}) {
     SCOPED_TRACE(open);
     LevelController::levelNumber = NumberAt(open);
     Tap("StartPanel/LevelBtn");
