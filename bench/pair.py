@@ -10,8 +10,12 @@ spread (lowest and highest) and the game's median over the bare program's, with 
   bench/pair.py [--pairs 8] [--frames 600] [--scene bench/scenes/draw300.xml]
                 [--game build/release/app/brimble] [--bare build/release/bench/bare_sdl_draw300]
 
---small pairs bench/scenes/draw300_small.xml with bare_sdl_draw300_small. Without a DISPLAY it
-starts a private Xvfb (software GL), as on the machine the figures are quoted for.
+--small pairs bench/scenes/draw300_small.xml with bare_sdl_draw300_small. --base OTHER pairs the
+game against another build of itself on the same scene instead (a before-and-after of a change;
+--base-assets gives that build its own content folder, BRIMBLE_ASSETS). The scene may also be one
+of the game's own, by its name below the content folder (scenes/Main: the game's start, music,
+sign-in and all). Without a DISPLAY it starts a private Xvfb (software GL), as on the machine the
+figures are quoted for.
 """
 import argparse
 import os
@@ -55,6 +59,8 @@ def main():
     ap.add_argument("--scene")
     ap.add_argument("--game", default=os.path.join(ROOT, "build/release/app/brimble"))
     ap.add_argument("--bare")
+    ap.add_argument("--base", help="another build of the game to pair against, on the same scene")
+    ap.add_argument("--base-assets", help="the content folder for --base")
     a = ap.parse_args()
     scene = a.scene or os.path.join(HERE, "scenes",
                                     "draw300_small.xml" if a.small else "draw300.xml")
@@ -69,19 +75,25 @@ def main():
                                  "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1)
         env["DISPLAY"] = display
-    results = {"game": [], "bare": []}
+    other = "base" if a.base else "bare"
+    results = {"game": [], other: []}
+    envs = {"game": env, other: dict(env)}
+    if a.base_assets:
+        envs[other]["BRIMBLE_ASSETS"] = os.path.abspath(a.base_assets)
     loads = []
     try:
         with tempfile.TemporaryDirectory() as home:
-            env["XDG_DATA_HOME"] = home
-            cmds = {"game": [a.game, "--bench", scene, "--frames", str(a.frames)],
-                    "bare": [bare, str(a.frames)]}
+            for e in envs.values():
+                e["XDG_DATA_HOME"] = home
+            bench = ["--bench", scene, "--frames", str(a.frames)]
+            cmds = {"game": [a.game] + bench,
+                    other: [a.base] + bench if a.base else [bare, str(a.frames)]}
             for i in range(a.pairs):
-                order = ["game", "bare"] if i % 2 == 0 else ["bare", "game"]
+                order = ["game", other] if i % 2 == 0 else [other, "game"]
                 for who in order:
-                    results[who].append(run(cmds[who], env))
+                    results[who].append(run(cmds[who], envs[who]))
                 loads.append(os.getloadavg()[0])
-                g, b = results["game"][-1], results["bare"][-1]
+                g, b = results["game"][-1], results[other][-1]
                 print(f"pair {i + 1}: frame {g['frame']:.3f}/{b['frame']:.3f} ms, first present "
                       f"{g['first']:.0f}/{b['first']:.0f} ms, peak {g['rss']:.1f}/{b['rss']:.1f}"
                       f" MiB, load {loads[-1]:.1f}", flush=True)
@@ -92,12 +104,12 @@ def main():
 
     print(f"\n{os.path.basename(scene)}: {a.pairs} pairs of {a.frames} frames, load "
           f"{min(loads):.1f}-{max(loads):.1f} (median {statistics.median(loads):.1f})")
-    print(f"{'':22}{'game median':>12} {'spread':>17} {'bare median':>12} {'spread':>17} "
+    print(f"{'':22}{'game median':>12} {'spread':>17} {other + ' median':>12} {'spread':>17} "
           f"{'ratio':>6}")
     for key, name, unit in [("frame", "per frame (wall)", "ms"), ("cpu", "per frame (cpu)", "ms"),
                             ("first", "first present", "ms"), ("rss", "peak memory", "MiB")]:
         g = [r[key] for r in results["game"]]
-        b = [r[key] for r in results["bare"]]
+        b = [r[key] for r in results[other]]
         gm, bm = statistics.median(g), statistics.median(b)
         print(f"{name + ' (' + unit + ')':22}{gm:12.3f} {min(g):8.3f}-{max(g):<8.3f} "
               f"{bm:12.3f} {min(b):8.3f}-{max(b):<8.3f} {gm / bm:6.3f}")

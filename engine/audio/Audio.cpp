@@ -32,6 +32,8 @@ struct ClipEntry {
   std::string file;
   Mix_Chunk* chunk = nullptr;  // decoded for the open device, on first play
   bool chunkTried = false;
+  Mix_Music* music = nullptr;  // opened for streaming, on first streamed play
+  bool musicTried = false;
 };
 
 struct Voice {
@@ -47,7 +49,8 @@ struct Voice {
   bool finished = false;
   long long startFrame = -1;  // frame it started in, when started inside a frame
   int channel = -1;
-  uint64_t token = 0;  // which start owns `channel`
+  bool onMusic = false;  // sounds through the mixer's one music stream instead of a channel
+  uint64_t token = 0;    // which start owns `channel` or the music stream
 };
 
 struct Service {
@@ -58,6 +61,7 @@ struct Service {
   std::unordered_map<std::string, ClipEntry> clips;
   std::vector<Voice> voices;
   std::vector<uint64_t> channelToken;  // per mixer channel: the token of the voice using it
+  uint64_t musicToken = 0;             // the voice on the music stream, 0 when it is free
 };
 
 Service& S() {
@@ -163,19 +167,39 @@ Mix_Chunk* ChunkFor(ClipEntry& e) {
   return e.chunk;
 }
 
+// Opening a clip for the music stream reads only its headers; the samples are decoded a buffer at
+// a time while it plays, so a long track costs neither the wait nor the memory of decoding it.
+Mix_Music* MusicFor(ClipEntry& e) {
+  if (!e.ok || !DeviceLive()) return nullptr;
+  if (!e.musicTried) {
+    e.musicTried = true;
+    e.music = Mix_LoadMUS(e.file.c_str());
+    if (!e.music) Log::Warn("Audio", "cannot stream \"" + e.file + "\": " + Mix_GetError());
+  }
+  return e.music;
+}
+
+void FreeDecoded(ClipEntry& e) {
+  if (e.chunk) Mix_FreeChunk(e.chunk);
+  if (e.music) Mix_FreeMusic(e.music);  // halts it first when it is the one playing
+  e.chunk = nullptr;
+  e.music = nullptr;
+  e.chunkTried = e.musicTried = false;
+}
+
 //-----------------------------------------------------------------------------
 // Voices and channels
 //-----------------------------------------------------------------------------
 // Drops every claim on the mixer: used when it closes, ours or not.
 void ForgetDevice() {
   Service& s = S();
-  for (auto& v : s.voices) v.channel = -1;  // carry on silently
-  for (auto& [path, e] : s.clips) {
-    if (e.chunk) Mix_FreeChunk(e.chunk);
-    e.chunk = nullptr;
-    e.chunkTried = false;
+  for (auto& v : s.voices) {  // carry on silently
+    v.channel = -1;
+    v.onMusic = false;
   }
+  for (auto& [path, e] : s.clips) FreeDecoded(e);
   s.channelToken.clear();
+  s.musicToken = 0;
   s.device = s.owned = false;
 }
 
@@ -202,12 +226,24 @@ bool OwnsChannel(const Voice& v) {
          s.channelToken[v.channel] == v.token;
 }
 
-void Silence(Voice& v) {
-  if (OwnsChannel(v)) {
-    Mix_HaltChannel(v.channel);
-    S().channelToken[v.channel] = 0;
-  }
+bool OwnsMusic(const Voice& v) {
+  const Service& s = S();
+  return s.device && v.onMusic && s.musicToken == v.token;
+}
+
+// Gives up the voice's claim on its channel or the music stream, leaving what sounds alone.
+void Release(Voice& v) {
+  Service& s = S();
+  if (OwnsChannel(v)) s.channelToken[v.channel] = 0;
+  if (OwnsMusic(v)) s.musicToken = 0;
   v.channel = -1;
+  v.onMusic = false;
+}
+
+void Silence(Voice& v) {
+  if (OwnsChannel(v)) Mix_HaltChannel(v.channel);
+  if (OwnsMusic(v)) Mix_HaltMusic();
+  Release(v);
 }
 
 int VolumeOf(const Voice& v) {
@@ -236,7 +272,7 @@ bool OwnerGone(const Voice& v) {
 namespace audio_detail {
 
 uint32_t StartVoice(AudioSource* owner, const AudioClip& clip, bool loop, float volumeScale,
-                    bool main) {
+                    bool main, bool stream) {
   if (!clip) return 0;
   ClipEntry& e = Clip(clip.path);
   if (!e.ok) return 0;
@@ -251,7 +287,18 @@ uint32_t StartVoice(AudioSource* owner, const AudioClip& clip, bool loop, float 
   v.main = main;
   v.scale = std::max(0.f, volumeScale);
   v.startFrame = Scene::Get().InFrame() ? Time::frameCount : -1;
-  if (Mix_Chunk* chunk = ChunkFor(e)) {
+  // The music stream is one: a second streamed clip while it is taken is decoded as an effect.
+  if (stream && s.musicToken == 0) {
+    Mix_Music* music = MusicFor(e);
+    if (music) Mix_VolumeMusic(VolumeOf(v));  // before the first buffer is mixed
+    if (music && Mix_PlayMusic(music, loop ? -1 : 0) == 0) {
+      v.onMusic = true;
+      v.token = s.nextToken++;
+      s.musicToken = v.token;
+    }
+  }
+  Mix_Chunk* chunk = v.onMusic ? nullptr : ChunkFor(e);
+  if (chunk) {
     const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (ch >= 0 && ch < static_cast<int>(s.channelToken.size())) {
       v.channel = ch;
@@ -288,12 +335,16 @@ void PauseVoices(const AudioSource* owner, bool paused) {
     if (v.owner.get() != owner || v.finished || v.paused == paused) continue;
     v.paused = paused;
     if (OwnsChannel(v)) paused ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
+    if (OwnsMusic(v)) paused ? Mix_PauseMusic() : Mix_ResumeMusic();
   }
 }
 
 void RefreshVolumes(const AudioSource* owner) {
-  for (auto& v : S().voices)
-    if (v.owner.get() == owner && OwnsChannel(v)) Mix_Volume(v.channel, VolumeOf(v));
+  for (auto& v : S().voices) {
+    if (v.owner.get() != owner) continue;
+    if (OwnsChannel(v)) Mix_Volume(v.channel, VolumeOf(v));
+    if (OwnsMusic(v)) Mix_VolumeMusic(VolumeOf(v));
+  }
 }
 
 int CountVoices(const AudioSource* owner) {
@@ -310,13 +361,16 @@ VoiceState State(uint32_t id) {
     st.playing = !v->paused && !v->finished;
     st.time = v->time;
     st.channel = OwnsChannel(*v) ? v->channel : -1;
+    st.streamed = OwnsMusic(*v);
   }
   return st;
 }
 
 int MixerVolume(uint32_t id) {
   const Voice* v = Find(id);
-  return v && OwnsChannel(*v) ? Mix_Volume(v->channel, -1) : -1;
+  if (!v) return -1;
+  if (OwnsMusic(*v)) return Mix_VolumeMusic(-1);
+  return OwnsChannel(*v) ? Mix_Volume(v->channel, -1) : -1;
 }
 
 }  // namespace audio_detail
@@ -354,6 +408,7 @@ void Close() {
   Service& s = S();
   if (!DeviceLive()) return;
   Mix_HaltChannel(-1);
+  if (s.musicToken != 0) Mix_HaltMusic();
   const bool owned = s.owned;
   ForgetDevice();
   if (!owned) return;  // the platform's mixer: it closes it
@@ -377,8 +432,7 @@ void ClearCache() {
   Service& s = S();
   for (auto& v : s.voices) Silence(v);
   s.voices.clear();
-  for (auto& [path, e] : s.clips)
-    if (e.chunk) Mix_FreeChunk(e.chunk);
+  for (auto& [path, e] : s.clips) FreeDecoded(e);
   s.clips.clear();
 }
 
@@ -389,7 +443,7 @@ int VoiceCount() {
 }
 
 int PlayingChannels() {
-  return DeviceLive() ? Mix_Playing(-1) : 0;
+  return DeviceLive() ? Mix_Playing(-1) + (S().musicToken != 0 && Mix_PlayingMusic()) : 0;
 }
 
 void Update() {
@@ -415,10 +469,7 @@ void Update() {
       // alone, only give up our claim on it.
       v.time = v.length;
       v.finished = true;
-      if (v.channel >= 0 && v.channel < static_cast<int>(s.channelToken.size()) &&
-          s.channelToken[v.channel] == v.token)
-        s.channelToken[v.channel] = 0;
-      v.channel = -1;
+      Release(v);
     }
   }
   // A finished main clip stays so its source can still report the full length.

@@ -16,12 +16,14 @@ struct VoiceState {
   bool playing = false;  // sounding: not paused, not finished
   bool paused = false;
   double time = 0;   // seconds into the clip
-  int channel = -1;  // mixer channel, -1 when silent
+  int channel = -1;  // mixer channel, -1 when silent or streamed
+  bool streamed = false;  // sounding through the mixer's music stream
 };
 
 // Starts `clip` for `owner`; returns a voice id (0 when the clip is empty or unreadable).
+// `stream` plays it through the music stream when that is free, else as a decoded effect.
 uint32_t StartVoice(AudioSource* owner, const AudioClip& clip, bool loop, float volumeScale,
-                    bool main);
+                    bool main, bool stream = false);
 void StopVoice(uint32_t id);
 void StopVoices(const AudioSource* owner);
 void PauseVoices(const AudioSource* owner, bool paused);

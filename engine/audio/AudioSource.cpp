@@ -19,6 +19,7 @@ const TypeRegistration<AudioSource> reg("AudioSource", [](auto& t) {
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("mute", &AudioSource::mute)
+      .Field("stream", &AudioSource::stream)
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop)
       .Method("Pause", &AudioSource::Pause)
@@ -46,7 +47,7 @@ void AudioSource::Play() {
     return;
   }
   audio_detail::StopVoice(main_);
-  main_ = audio_detail::StartVoice(this, clip, loop, 1.f, true);
+  main_ = audio_detail::StartVoice(this, clip, loop, 1.f, true, stream);
 }
 
 void AudioSource::Stop() {

@@ -18,6 +18,10 @@ class AudioSource : public Extends<AudioSource, Component> {
   bool loop = false;        // read when the clip starts playing
   bool playOnAwake = true;  // play `clip` each time the source becomes active and enabled
   bool mute = false;        // silent, but time still runs
+  // Music: the clip is read and decoded a little at a time as it plays, through the mixer's one
+  // music stream, instead of being decoded whole into memory when it starts. Read when the clip
+  // starts; while another source holds the stream the clip plays decoded, as an effect would.
+  bool stream = false;
 
   ~AudioSource() override;
 

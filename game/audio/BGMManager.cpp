@@ -21,6 +21,7 @@ void BGMManager::Awake() {
     // Playing on activation is what restarts the music when a rewarded video gives it back.
     s->playOnAwake = true;
     s->loop = true;
+    s->stream = true;  // a long track: decoding it whole would hold up the first frame
   }
   PlayBgm(0);
 }

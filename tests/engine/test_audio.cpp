@@ -1,6 +1,6 @@
 // Audio: clip lengths read from the files without a device, playback timing without and with a
-// (dummy) device, loops, one-shots, pause, volume and mute, play on activation, destruction, and
-// bad sound files.
+// (dummy) device, loops, one-shots, pause, volume and mute, play on activation, destruction, the
+// streamed music path, and bad sound files.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -247,6 +247,69 @@ TEST_F(AudioTest, WithADeviceVolumeAndMuteReachTheMixerAndTimeStillRuns) {
   s->UnPause();
   s->Stop();
   EXPECT_EQ(Audio::PlayingChannels(), 0);
+}
+
+TEST_F(AudioTest, AStreamedClipSoundsThroughTheMusicStreamOneAtATime) {
+  ASSERT_TRUE(OpenDummyDevice());
+  AudioSource* music = MakeSource(kMusic, true, "Music");
+  music->stream = true;
+  music->SetVolume(0.5f);
+  music->Play();
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(-1), 0);  // no effect channel: nothing decoded whole
+  EXPECT_EQ(Audio::PlayingChannels(), 1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);  // the volume was set before the stream started
+  EXPECT_EQ(music->MixerVolume(), 64);
+  music->SetMute(true);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  music->SetMute(false);
+  music->Pause();
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  Frames(3, 0.1f);
+  music->UnPause();
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  Frames(3, 0.1f);
+  EXPECT_NEAR(music->Time(), 0.3f, 1e-4f);  // our clock, as for a decoded clip
+
+  // The stream is taken: a second streamed clip sounds on a channel instead, and effects on a
+  // streaming source are never streamed.
+  AudioSource* second = MakeSource(kMusic, true, "Second");
+  second->stream = true;
+  second->Play();
+  music->PlayOneShot(kClick);
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  EXPECT_EQ(second->MixerVolume(), 128);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);  // the first one's stream is untouched
+
+  // Stopping frees the stream for the next; destroying its source halts it.
+  music->Stop();  // the click with it
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  second->Play();  // restarted: it leaves its channel for the free stream
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  Scene::Get().Destroy(second->Object());
+  Frames(1, 0.1f);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+  // A streamed clip that does not loop gives the stream up when it has played out.
+  AudioSource* once = MakeSource(kMusic, false, "Once");
+  once->stream = true;
+  once->Play();
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  Frames(385, 0.1f);
+  EXPECT_FALSE(once->IsPlaying());
+  EXPECT_EQ(once->Time(), once->Length());
+  music->Play();
+  EXPECT_GE(music->MixerVolume(), 0);
+  EXPECT_EQ(Mix_Playing(-1), 0) << "the stream should have been free again";
+
+  // Closing the device: the music carries on silently, by our clock.
+  Audio::Close();
+  Frames(2, 0.1f);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_NEAR(music->Time(), 0.2f, 1e-4f);
+  EXPECT_EQ(music->MixerVolume(), -1);
 }
 
 TEST_F(AudioTest, ADestroyedSourceFallsSilent) {

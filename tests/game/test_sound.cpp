@@ -56,6 +56,8 @@ TEST_F(SoundTest, TheResourceAppliesTheStoredSwitchToBothSourcesAtCreation) {
     EXPECT_TRUE(Music()->IsPlaying()) << c.name;
     EXPECT_EQ(Music()->clip.path, "sounds/music") << c.name;
     EXPECT_TRUE(Music()->loop) << c.name;
+    EXPECT_TRUE(Music()->stream) << c.name;     // the long track is not decoded whole
+    EXPECT_FALSE(Effects()->stream) << c.name;  // short effects are, so they start at once
     EXPECT_FLOAT_EQ(Music()->volume, c.on ? 1.f : 0.f) << c.name;
     EXPECT_FLOAT_EQ(Effects()->volume, c.on ? 1.f : 0.f) << c.name;
     EXPECT_FALSE(Effects()->IsPlaying()) << c.name;  // effects wait to be asked
