@@ -28,7 +28,8 @@ bool ReadInt(const pugi::xml_node& e, const char* name, int& out) {
   const std::string_view s = a.value();
   if (s.empty()) return false;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc{} && end == s.data() + s.size();
+  // Ids, prices, levels and video counts are never below zero: a negative price would pay keys.
+  return ec == std::errc{} && end == s.data() + s.size() && out >= 0;
 }
 }  // namespace
 

@@ -159,19 +159,31 @@ TEST_F(Shop, StoredMembersAreMatchedByNameNotByPlace) {
 }
 
 TEST_F(Shop, AFaultyCatalogueItemIsReportedWithItsLineAndTheItemsBeforeItKept) {
+  // A negative value is as faulty as a word: a negative price would pay the player keys.
+  for (const auto& [bad, member] : {std::pair{"price=\"lots\"", "price"},
+                                    std::pair{"price=\"-5\"", "price"}}) {
+    SCOPED_TRACE(bad);
+    Log::Capture cap;
+    ShopManager* shop = StartShop(kScene, std::string("<Shop>\n") +
+                                              "  <Item id=\"0\" price=\"0\" unlocklevel=\"0\" "
+                                              "videocount=\"0\"/>\n  <Item id=\"1\" " +
+                                              bad +
+                                              " unlocklevel=\"0\" videocount=\"0\"/>\n"
+                                              "  <Item id=\"2\" price=\"1\" unlocklevel=\"0\" "
+                                              "videocount=\"0\"/>\n</Shop>");
+    EXPECT_EQ(shop->shopItems, (std::vector<ShopItemClass>{{0, 0, 0, 0}}));
+    EXPECT_TRUE(cap.Has(std::string("ShopManager: error: Resources/Xml/TestShop.xml:3: item "
+                                    "<Item> needs a whole number \"") +
+                        member + "\"; the catalogue stops before it"))
+        << ::testing::PrintToString(cap.Lines());
+  }
+  // A negative id, as the catalogue fuzzer found it: refused the same way.
   Log::Capture cap;
-  ShopManager* shop =
-      StartShop(kScene,
-                "<Shop>\n"
-                "  <Item id=\"0\" price=\"0\" unlocklevel=\"0\" videocount=\"0\"/>\n"
-                "  <Item id=\"1\" price=\"lots\" unlocklevel=\"0\" videocount=\"0\"/>\n"
-                "  <Item id=\"2\" price=\"1\" unlocklevel=\"0\" videocount=\"0\"/>\n"
-                "</Shop>");
-  EXPECT_EQ(shop->shopItems, (std::vector<ShopItemClass>{{0, 0, 0, 0}}));
-  EXPECT_TRUE(
-      cap.Has("ShopManager: error: Resources/Xml/TestShop.xml:3: item <Item> needs a "
-              "whole number \"price\"; the catalogue stops before it"))
-      << ::testing::PrintToString(cap.Lines());
+  ShopManager* shop = StartShop(kScene,
+                                "<Shop>\n  <Item id=\"0\" price=\"0\" unlocklevel=\"0\" "
+                                "videocount=\"0\"/>\n  <Item id=\"-4\" price=\"0\" "
+                                "unlocklevel=\"0\" videocount=\"2\"/>\n</Shop>");
+  EXPECT_EQ(shop->shopItems.size(), 1u);
 }
 
 TEST_F(Shop, EquippingTellsEveryListenerUntilItIsCleared) {
