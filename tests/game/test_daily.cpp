@@ -125,8 +125,22 @@ INSTANTIATE_TEST_SUITE_P(Days, DailyGap,
                                            Gap{"MissedADay", "2024-06-04", true, "DAY 1"},
                                            // The clock set back before the last sign-in, which now
                                            // lies in the future: a new cycle.
-                                           Gap{"ClockSetBack", "2024-05-20", true, "DAY 1"}),
+                                           Gap{"ClockSetBack", "2024-05-20", true, "DAY 1"},
+                                           // Years either way: a new cycle, never a stale day.
+                                           Gap{"YearsForward", "2031-06-03", true, "DAY 1"},
+                                           Gap{"YearsBack", "1999-06-03", true, "DAY 1"}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A stored sign-in day that is no date (tampered, or damaged) is taken as no sign-in at all.
+TEST_F(Daily, AStoredDayThatIsNoDateStartsTheCycleAgain) {
+  for (const char* stored : {"yesterday", "2024-13-45", "", "9999999999-01-01"}) {
+    SCOPED_TRACE(stored);
+    SettingsStore::Get().SetString("LastSignDay", stored);
+    Launch("2024-06-02");
+    EXPECT_TRUE(CalendarShown());
+    EXPECT_EQ(Title(), "DAY 1");
+  }
+}
 
 TEST_F(Daily, AMissedDayClearsTheMarksAndStartsAgainAtDayOne) {
   Launch("2024-06-01");

@@ -198,6 +198,25 @@ TEST_F(Gift, TheClockSetForwardShortensAndSetBackLengthensNeverPastTheFullLength
               LocalClock::NowTicks() / 1e7, 1.1);
 }
 
+// The clock moved by years: forward, the gift is ready; back, the countdown starts again whole.
+// Never a negative or garbled label.
+TEST_F(Gift, TheClockMovedByYearsGivesAReadyGiftOrAWholeCountdown) {
+  constexpr int64_t kYear = 365LL * 24 * 3600;
+  for (const int64_t move : {10 * kYear, -10 * kYear, kYear / 365 * 3, -40 * kYear}) {
+    SCOPED_TRACE(move);
+    SettingsStore::Get().DeleteAll();
+    LocalClock::SetStart({2024, 7, 1, 9, 0, 0});
+    Launch();
+    Take();
+    Advance(move);
+    if (move > 0) {
+      EXPECT_EQ(Label(), "READY!");
+    } else {
+      EXPECT_NEAR(Left(), 1800, 1) << Label();
+    }
+  }
+}
+
 TEST_F(Gift, ADamagedStartStartsTheCountdownAgainFromNow) {
   SettingsStore::Get().SetInt("GiftReadyNum", 0);
   SettingsStore::Get().SetInt("CountDownTargetNum", 1);
