@@ -71,7 +71,11 @@ std::vector<Proof> AllProofs() {
   for (const auto& l : DiscoverLevels()) {
     out.push_back({l, true});
     out.push_back({l, false});
+#ifndef __SANITIZE_ADDRESS__
+    // The second screen checks how a script is written, not memory: the sanitizer build, which
+    // replays every script once already, leaves it to the plain build.
     out.push_back({l, true, true});
+#endif
   }
   return out;
 }
