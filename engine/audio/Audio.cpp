@@ -45,6 +45,7 @@ struct Voice {
   float scale = 1;
   bool loop = false;
   bool main = false;
+  bool stream = false;  // asked for the music stream
   bool paused = false;
   bool finished = false;
   long long startFrame = -1;  // frame it started in, when started inside a frame
@@ -69,6 +70,7 @@ Service& S() {
   return s;
 }
 bool DeviceLive();
+void PickUp();
 
 //-----------------------------------------------------------------------------
 // Reading lengths from files (no device needed)
@@ -214,6 +216,7 @@ bool DeviceLive() {
     s.channelToken.assign(kChannels, 0);
     s.device = true;
     s.owned = false;
+    PickUp();
   } else if (!open && s.device) {
     ForgetDevice();
   }
@@ -264,6 +267,47 @@ bool OwnerGone(const Voice& v) {
   return !src || !src->Object() || src->Object()->IsDestroying();
 }
 
+// Puts the voice on the music stream `at` seconds in, when the stream is free.
+bool Stream(Voice& v, ClipEntry& e, double at) {
+  Service& s = S();
+  if (s.musicToken != 0) return false;
+  Mix_Music* music = MusicFor(e);
+  if (!music) return false;
+  Mix_VolumeMusic(VolumeOf(v));  // before the first buffer is mixed
+  if (Mix_FadeInMusicPos(music, v.loop ? -1 : 0, 0, at) != 0) return false;
+  v.onMusic = true;
+  v.token = s.nextToken++;
+  s.musicToken = v.token;
+  return true;
+}
+
+// Puts the voice on a free channel, from the clip's start.
+bool Sound(Voice& v, ClipEntry& e) {
+  Service& s = S();
+  Mix_Chunk* chunk = ChunkFor(e);
+  if (!chunk) return false;
+  const int ch = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
+  if (ch < 0 || ch >= static_cast<int>(s.channelToken.size())) return false;
+  v.channel = ch;
+  v.token = s.nextToken++;
+  s.channelToken[ch] = v.token;
+  Mix_Volume(ch, VolumeOf(v));
+  return true;
+}
+
+// Sounds started before the mixer opened (the window opens it after its first picture is on
+// screen) were timed silently. The lasting ones join it where our clock has them: streamed music
+// at its position, a looping effect from its start; a one-shot already under way stays silent.
+void PickUp() {
+  for (auto& v : S().voices) {
+    if (v.finished || v.channel >= 0 || v.onMusic || OwnerGone(v)) continue;
+    if (!v.stream && !v.loop) continue;
+    ClipEntry& e = Clip(v.clip);
+    const bool on = (v.stream && Stream(v, e, v.time)) || (v.loop && Sound(v, e));
+    if (on && v.paused) v.onMusic ? Mix_PauseMusic() : Mix_Pause(v.channel);
+  }
+}
+
 }  // namespace
 
 //-----------------------------------------------------------------------------
@@ -287,26 +331,9 @@ uint32_t StartVoice(AudioSource* owner, const AudioClip& clip, bool loop, float 
   v.main = main;
   v.scale = std::max(0.f, volumeScale);
   v.startFrame = Scene::Get().InFrame() ? Time::frameCount : -1;
+  v.stream = stream;
   // The music stream is one: a second streamed clip while it is taken is decoded as an effect.
-  if (stream && s.musicToken == 0) {
-    Mix_Music* music = MusicFor(e);
-    if (music) Mix_VolumeMusic(VolumeOf(v));  // before the first buffer is mixed
-    if (music && Mix_PlayMusic(music, loop ? -1 : 0) == 0) {
-      v.onMusic = true;
-      v.token = s.nextToken++;
-      s.musicToken = v.token;
-    }
-  }
-  Mix_Chunk* chunk = v.onMusic ? nullptr : ChunkFor(e);
-  if (chunk) {
-    const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (ch >= 0 && ch < static_cast<int>(s.channelToken.size())) {
-      v.channel = ch;
-      v.token = s.nextToken++;
-      s.channelToken[ch] = v.token;
-      Mix_Volume(ch, VolumeOf(v));
-    }
-  }
+  if (!(stream && Stream(v, e, 0))) Sound(v, e);
   s.voices.push_back(std::move(v));
   return s.voices.back().id;
 }
@@ -419,6 +446,13 @@ void Close() {
 
 bool HasDevice() {
   return DeviceLive();
+}
+
+double StreamPosition() {
+  if (!DeviceLive() || S().musicToken == 0) return -1;
+  for (const auto& v : S().voices)
+    if (OwnsMusic(v)) return Mix_GetMusicPosition(Clip(v.clip).music);
+  return -1;
 }
 
 float ClipLength(const AudioClip& clip) {

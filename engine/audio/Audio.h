@@ -17,6 +17,8 @@ namespace brimble::Audio {
 bool Open(bool device);
 void Close();  // back to silent; clips decoded for the device are freed
 bool HasDevice();
+// Seconds into the clip on the mixer's music stream, as the mixer has it; -1 when none streams.
+double StreamPosition();
 
 // Length of a clip in seconds, read from the file (no device needed); 0 for an empty clip and
 // for a missing or unreadable file, which logs one warning naming it.

@@ -329,6 +329,17 @@ void FitWindowToDisplay(int& w, int& h) {
   h = static_cast<int>(h * scale);
 }
 
+// What the first picture does not need waits until it is on screen (the first frame presents
+// it): opening the sound device, which with a sound server can take tens of milliseconds, and
+// the window icon, an SVG to rasterise. Sounds started before are timed silently meanwhile and
+// the audio service joins the lasting ones up when it finds the mixer open.
+void AfterFirstFrame() {
+  auto& a = A();
+  if (a.headless) return;
+  OpenAudio();
+  SetWindowIcon();
+}
+
 void CloseAll() {
   auto& a = A();
   Engine::Get().ClearPlatform();
@@ -475,17 +486,11 @@ bool App::Init(const AppOptions& options, std::string& error) {
     CloseAll();
     return false;
   }
-  if (!options.headless) {
-    SDL_SetWindowMinimumSize(a.window, 180, 240);
-    SetWindowIcon();
-  }
+  if (!options.headless) SDL_SetWindowMinimumSize(a.window, 180, 240);
   IMG_Init(IMG_INIT_PNG);
   a.ttf = TTF_Init() == 0;
   if (!a.ttf) Log::Warn("App", std::string("no text rendering: ") + TTF_GetError());
-  if (!options.headless) {
-    OpenAudio();
-    OpenAccelerometer();
-  }
+  if (!options.headless) OpenAccelerometer();
   UpdateScreenSize();
   if (options.headless) Device::SetScreenSize(w, h);  // offscreen output is exactly this size
   if (remembered.fullscreen) App::ToggleFullscreen();
@@ -521,8 +526,7 @@ bool App::Init(const AppOptions& options, std::string& error) {
     }
   }
   Log::Line(std::string("App: started ") + (options.headless ? "headless " : "windowed ") +
-            std::to_string(Device::ScreenWidth()) + "x" + std::to_string(Device::ScreenHeight()) +
-            (a.audio ? "" : ", no sound"));
+            std::to_string(Device::ScreenWidth()) + "x" + std::to_string(Device::ScreenHeight()));
   return true;
 }
 
@@ -550,7 +554,7 @@ bool App::Step() {
   } catch (const StopError& e) {
     Fail(e.what());
   }
-  ++a.frames;
+  if (++a.frames == 1) AfterFirstFrame();
   a.workMs = static_cast<float>(SDL_GetPerformanceCounter() - workStart) * 1000.f /
              static_cast<float>(SDL_GetPerformanceFrequency());
   a.frameMs = dt * 1000.f;

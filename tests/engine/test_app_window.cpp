@@ -1,6 +1,6 @@
 // The window between runs: it opens at the size it was left at (a small file of its own in the
 // data folder), a damaged or absurd file is only warned about, and full screen is remembered and
-// left again at the same window size.
+// left again at the same window size; and the sound device waits for the first picture.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/files/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Device.h"
@@ -135,6 +139,24 @@ TEST_F(AppWindowTest, HeadlessRunsNeitherReadNorWriteTheWindowFile) {
   EXPECT_EQ(Device::ScreenWidth(), 1080);
   App::Shutdown();
   EXPECT_EQ(test::ReadAll(dir_ / WindowState::kFileName), R"({"width": 400, "height": 700})");
+}
+
+// The first picture waits for nothing it does not show: the sound device opens after it is on
+// screen, and the music started while the scene loaded is heard from where it has got to.
+TEST_F(AppWindowTest, TheSoundDeviceOpensOnceTheFirstPictureIsOnScreen) {
+  Start();
+  auto* music = Scene::Get().CreateObject("Music")->AddComponent<AudioSource>();
+  music->clip = AudioClip{"sounds/music"};
+  music->loop = music->stream = true;
+  music->Play();
+  EXPECT_FALSE(App::AudioOpen());
+  EXPECT_EQ(App::FramesPresented(), 0);
+  App::Step();
+  EXPECT_EQ(App::FramesPresented(), 1);
+  EXPECT_TRUE(App::AudioOpen());
+  App::Step();  // the frame's audio step finds the mixer open
+  EXPECT_GE(Audio::StreamPosition(), 0.0);
+  EXPECT_TRUE(music->IsPlaying());
 }
 
 }  // namespace

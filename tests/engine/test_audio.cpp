@@ -312,6 +312,36 @@ TEST_F(AudioTest, AStreamedClipSoundsThroughTheMusicStreamOneAtATime) {
   EXPECT_EQ(music->MixerVolume(), -1);
 }
 
+TEST_F(AudioTest, SoundsStartedBeforeTheMixerOpensJoinItWhereOurClockHasThem) {
+  // The window opens the mixer only after its first picture, when the music is already going.
+  AudioSource* music = MakeSource(kMusic, true, "Music");
+  music->stream = true;
+  music->Play();
+  AudioSource* hum = MakeSource(kCoin, true, "Hum");  // a looping effect
+  hum->Play();
+  AudioSource* held = MakeSource(kSuccess, true, "Held");
+  held->Play();
+  held->Pause();
+  AudioSource* once = MakeSource(kSuccess, false, "Once");  // a one-shot under way
+  once->Play();
+  Frames(5, 0.1f);
+  EXPECT_EQ(Audio::StreamPosition(), -1.0);
+
+  ASSERT_TRUE(OpenDummyDevice());
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_GE(Audio::StreamPosition(), 0.45) << "the music should go on from 0.5 s, not start over";
+  EXPECT_LT(Audio::StreamPosition(), 1.5);
+  EXPECT_EQ(music->MixerVolume(), 128);
+  EXPECT_EQ(hum->MixerVolume(), 128);
+  EXPECT_EQ(held->MixerVolume(), 128);
+  EXPECT_EQ(Mix_Paused(-1), 1);  // held joins paused
+  EXPECT_TRUE(held->IsPaused());
+  EXPECT_EQ(once->MixerVolume(), -1);  // half over: left silent, still timed
+  EXPECT_TRUE(once->IsPlaying());
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  EXPECT_NEAR(music->Time(), 0.5f, 1e-4f);
+}
+
 TEST_F(AudioTest, ADestroyedSourceFallsSilent) {
   ASSERT_TRUE(OpenDummyDevice());
   AudioSource* keep = MakeSource(kMusic, true, "Keep");
