@@ -2,6 +2,7 @@
 #include "game/economy/ShopItemClass.h"
 
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <tuple>
 
 #include "engine/files/Log.h"
@@ -75,7 +76,8 @@ bool ShopListFromJson(std::string_view text, std::vector<ShopItemClass>& out, st
     if (repairs) repairs->push_back(std::move(what));
   };
   constexpr size_t kMaxItems = 10000;
-  constexpr long long kMax = 1000000;
+  // Any whole number an int holds and the catalogue could give; never a negative one.
+  constexpr long long kMax = std::numeric_limits<int>::max();
   std::vector<ShopItemClass> list;
   for (size_t i = 0; i < j.size() && i < kMaxItems; ++i) {
     const auto& o = j[i];
