@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/files/Log.h"
@@ -25,6 +26,23 @@ constexpr size_t kMaxPages = 4;          // atlas pages before the atlas starts 
 
 long long Frame() {
   return Time::frameCount;
+}
+
+// The widest of the lines of already broken text, and how many there are: all that fitting a
+// label needs, measured without rendering anything.
+std::pair<int, int> WidestAndLines(TTF_Font* f, const std::string& broken) {
+  int widest = 0, lines = 0;
+  for (size_t start = 0;;) {
+    const size_t nl = broken.find('\n', start);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, broken.substr(start, nl == std::string::npos ? nl : nl - start).c_str(), &w,
+                 &h);
+    widest = std::max(widest, w);
+    ++lines;
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return {widest, lines};
 }
 }  // namespace
 
@@ -292,40 +310,14 @@ UiTexture UiTextureCache::TextTex(const std::string& text, int px, int wrap, Tex
 Vec2 UiTextureCache::Measure(const std::string& text, int px, int wrap) {
   TTF_Font* f = Font(px);
   if (!f) return {};
-  const std::string broken = Broken(f, text, wrap);
-  int widest = 0, lines = 0;
-  size_t start = 0;
-  for (;;) {
-    const size_t nl = broken.find('\n', start);
-    int w = 0, h = 0;
-    TTF_SizeUTF8(
-        f, broken.substr(start, nl == std::string::npos ? std::string::npos : nl - start).c_str(),
-        &w, &h);
-    widest = std::max(widest, w);
-    ++lines;
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
+  const auto [widest, lines] = WidestAndLines(f, Broken(f, text, wrap));
   return {float(widest), float(lines * TTF_FontLineSkip(f))};
 }
 
 Vec2 UiTextureCache::RenderedSize(TTF_Font* f, const std::string& text, int wrap) {
   // What TTF_RenderUTF8_Blended_Wrapped makes of the broken lines, measured without drawing:
   // as wide as the widest line, and one font height plus a line skip for every further line.
-  const std::string broken = Broken(f, text, wrap);
-  int widest = 0, lines = 0;
-  size_t start = 0;
-  for (;;) {
-    const size_t nl = broken.find('\n', start);
-    int w = 0, h = 0;
-    TTF_SizeUTF8(
-        f, broken.substr(start, nl == std::string::npos ? std::string::npos : nl - start).c_str(),
-        &w, &h);
-    widest = std::max(widest, w);
-    ++lines;
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
+  const auto [widest, lines] = WidestAndLines(f, Broken(f, text, wrap));
   return {float(widest), float(TTF_FontHeight(f) + (lines - 1) * TTF_FontLineSkip(f))};
 }
 
