@@ -8,7 +8,9 @@
 #include "game/components/drag/DragToTarget.h"
 #include "game/components/drag/HorizontalDrag.h"
 #include "game/components/drag/MoveToBehaviour.h"
+#include "game/components/drag/PosClampBehaviour.h"
 #include "game/components/drag/VerticalDrag.h"
+#include "game/framework/ZepKit.h"
 #include "game/level/LevelBehaviour.h"
 #include "tests/game/input_fixture.h"
 
@@ -337,6 +339,48 @@ TEST_F(Drag, PosClampKeepsTheObjectInsideTheBounds) {
   o->SetWorldPosition({1, 2, 0});
   Frames(1);
   EXPECT_EQ(o->WorldPosition(), (Vec3{1, 2, 0}));
+}
+
+TEST_F(Drag, PosClampInsetsKeepTheCentreInsideTheScreenEdges) {
+  Fixture("axis");
+  TestOutSide::min = {-50, -50};  // drag bounds far past the screen: only the insets hold
+  TestOutSide::max = {50, 50};
+  auto* clamp = Get<PosClampBehaviour>("Kept");
+  SceneObject* o = Find("Kept");
+  const Vec2 half = ZepKit::UISize() * 0.005f;  // the screen's half size in world units
+  ASSERT_GT(half.y, 4.f);
+  struct Case {
+    const char* what;
+    float top, bottom, left, right;
+    Vec2 from, want;
+  };
+  const Case cases[] = {
+      {"below the top", 340, 0, 0, 0, {0, 40}, {0, half.y - 3.4f}},
+      {"above the bottom", 0, 250, 0, 0, {0, -40}, {0, -half.y + 2.5f}},
+      {"off the left", 0, 0, 120, 0, {-40, 0}, {-half.x + 1.2f, 0}},
+      {"off the right", 0, 0, 0, 120, {40, 0}, {half.x - 1.2f, 0}},
+      {"inside all four", 340, 250, 120, 120, {1, 2}, {1, 2}},
+      {"an edge without an inset is the drag bounds'", 340, 0, 0, 0, {0, -40}, {0, -40}},
+      {"insets that cross hold at the lower one", 1000, 1000, 0, 0, {0, 5}, {0, 0.4f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clamp->top = c.top;
+    clamp->bottom = c.bottom;
+    clamp->left = c.left;
+    clamp->right = c.right;
+    o->SetWorldPosition({c.from.x, c.from.y, 0.5f});
+    Frames(1);
+    EXPECT_NEAR(o->WorldPosition().x, c.want.x, 1e-4);
+    EXPECT_NEAR(o->WorldPosition().y, c.want.y, 1e-4);
+    EXPECT_FLOAT_EQ(o->WorldPosition().z, 0.5f);
+  }
+  // Drag bounds tighter than an inset still win.
+  TestOutSide::max = {5, 2};
+  clamp->top = 340;
+  o->SetWorldPosition({0, 8, 0});
+  Frames(1);
+  EXPECT_FLOAT_EQ(o->WorldPosition().y, 2);
 }
 
 TEST_F(Drag, BackFrontFiresFromTheCallThatReachesZero) {
