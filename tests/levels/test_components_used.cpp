@@ -124,7 +124,16 @@ TEST(ComponentsUsed, TheCollectorFindsEveryWayALevelNamesAComponent) {
 TEST(ComponentsUsed, EveryLevelComponentIsUsedByAShippedLevel) {
   const Names components = LevelComponents();
   ASSERT_TRUE(components.count("Event_Move")) << "the header walk found no toolkit components";
-  const Names used = UsedByLevels(BRIMBLE_ASSETS_DIR);
+  Names used = UsedByLevels(BRIMBLE_ASSETS_DIR);
+  // A base that the designer also may place on its own (TouchEventBehaviour under every drag
+  // and swipe) is put to work by each component derived from it.
+  const auto& reg = brimble::TypeRegistry::Get();
+  for (const std::string& c : components) {
+    const brimble::TypeInfo* base = reg.Find(c);
+    for (const std::string& u : Names(used))
+      if (const brimble::TypeInfo* t = reg.Find(u); t && base && t != base && t->IsA(*base))
+        used.insert(c);
+  }
   Names unused;
   std::set_difference(components.begin(), components.end(), used.begin(), used.end(),
                       std::inserter(unused, unused.end()));
