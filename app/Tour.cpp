@@ -94,6 +94,9 @@ class Tour {
       const std::string name = level->Object()->Name();
       const bool reward = level->isRewardLevel;
       const int position = lc->currentIndex + 1;
+      // Read now: a solution that runs on past its completion outlives the level it played.
+      const std::string title = TitleOf(*level);
+      level = nullptr;
 
       script::Script s;
       std::string error;
@@ -118,7 +121,7 @@ class Tour {
       ++played;
       total += GameController::leveltimer;
       out_ << (reward ? std::string("Reward level") : "Level " + std::to_string(position)) << ": "
-           << TitleOf(*level) << " (" << Seconds(GameController::leveltimer) << " s)" << std::endl;
+           << title << " (" << Seconds(GameController::leveltimer) << " s)" << std::endl;
       if (!NextLevel(*lc)) return cli::kExitFailed;
       if (Shown(UIManager::GetPanel<LevelSelectPanel>())) break;
     }
