@@ -1,6 +1,7 @@
 // What a settings write and a settings read cost: the game writes on every change (a coin, a
 // switch, the progress list) on the main thread, so a write must stay well inside a frame.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,17 +44,29 @@ class BenchStore {
   brimble::SettingsStore store_;
 };
 
+double ThreadCpuNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e9 + ts.tv_nsec;
+}
+
 // Times each write on its own and reports the median as well as the mean: checkpoints of the
-// WAL make a few writes much slower, and the budget is on the typical one.
+// WAL make a few writes much slower, and the budget is on the typical one. Each write's own CPU
+// time is kept too: on a machine with more runnable threads than cores, a write's wall time
+// includes the stretches the scheduler gave its core to someone else, and max_cpu_us against
+// max_us tells that apart from work or waiting of our own.
 template <typename Write>
 void TimeWrites(benchmark::State& state, Write write) {
-  std::vector<double> ns;
+  std::vector<double> ns, cpu;
   ns.reserve(1 << 16);
+  cpu.reserve(1 << 16);
   int i = 0;
   for (auto _ : state) {
+    const double c0 = ThreadCpuNs();
     const auto t0 = std::chrono::steady_clock::now();
     write(i++);
     const auto t1 = std::chrono::steady_clock::now();
+    cpu.push_back(ThreadCpuNs() - c0);
     ns.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
   }
   std::sort(ns.begin(), ns.end());
@@ -61,6 +74,7 @@ void TimeWrites(benchmark::State& state, Write write) {
   // A write happens inside a frame: the slowest one (a WAL checkpoint) must stay under 2 ms.
   state.counters["p999_us"] = ns[ns.size() * 999 / 1000] / 1000.0;
   state.counters["max_us"] = ns.back() / 1000.0;
+  state.counters["max_cpu_us"] = *std::max_element(cpu.begin(), cpu.end()) / 1000.0;
 }
 
 void BM_SetInt(benchmark::State& state) {

@@ -12,7 +12,8 @@ spread (lowest and highest) and the game's median over the bare program's, with 
 
 --small pairs bench/scenes/draw300_small.xml with bare_sdl_draw300_small. --base OTHER pairs the
 game against another build of itself on the same scene instead (a before-and-after of a change;
---base-assets gives that build its own content folder, BRIMBLE_ASSETS). The scene may also be one
+--base-assets gives that build its own content folder, BRIMBLE_ASSETS, and --game-assets the
+game's: the same build on two folders pairs two sets of content, as bench/level_count.py does). The scene may also be one
 of the game's own, by its name below the content folder (scenes/Main: the game's start, music,
 sign-in and all). Without a DISPLAY it starts a private Xvfb (software GL), as on the machine the
 figures are quoted for.
@@ -61,6 +62,7 @@ def main():
     ap.add_argument("--bare")
     ap.add_argument("--base", help="another build of the game to pair against, on the same scene")
     ap.add_argument("--base-assets", help="the content folder for --base")
+    ap.add_argument("--game-assets", help="the content folder for --game")
     a = ap.parse_args()
     scene = a.scene or os.path.join(HERE, "scenes",
                                     "draw300_small.xml" if a.small else "draw300.xml")
@@ -77,9 +79,11 @@ def main():
         env["DISPLAY"] = display
     other = "base" if a.base else "bare"
     results = {"game": [], other: []}
-    envs = {"game": env, other: dict(env)}
+    envs = {"game": dict(env), other: dict(env)}
     if a.base_assets:
         envs[other]["BRIMBLE_ASSETS"] = os.path.abspath(a.base_assets)
+    if a.game_assets:
+        envs["game"]["BRIMBLE_ASSETS"] = os.path.abspath(a.game_assets)
     loads = []
     try:
         with tempfile.TemporaryDirectory() as home:

@@ -84,6 +84,7 @@ struct AppState {
   bool keyHelp = true;            // the key list and its start-up tip exist at all
   bool vsync = true;
   bool presentEveryFrame = false;
+  std::function<void()> firstPresented;
   bool redraw = true;                  // the window's pixels are lost or stale: draw the next frame
   long long presented = 0;             // frames drawn and presented
   unsigned long long overlayLook = 0;  // what the overlays showed in the last presented frame
@@ -205,7 +206,7 @@ void DrawFrame() {
   ui.MarkPresented();
   a.overlayLook = look;
   a.redraw = false;
-  ++a.presented;
+  if (++a.presented == 1 && a.firstPresented) a.firstPresented();
 }
 
 bool Capture(const std::filesystem::path& file, bool drawFirst, std::string& error) {
@@ -396,6 +397,7 @@ bool App::Init(const AppOptions& options, std::string& error) {
   a.keyHelp = options.keyHelp;
   a.vsync = options.vsync;
   a.presentEveryFrame = options.presentEveryFrame;
+  a.firstPresented = options.firstPresented;
   Time::Reset();
   Input::Reset();
   Device::SetHeadless(options.headless);

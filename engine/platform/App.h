@@ -33,6 +33,9 @@ struct AppOptions {
   // Otherwise an unchanged window is left as it is, and a headless screen is drawn only for a
   // screenshot.
   bool presentEveryFrame = false;
+  // Called right after the first frame has reached the screen, before the start work that waits
+  // for it: a benchmark's clock for the time to the first picture.
+  std::function<void()> firstPresented;
 };
 
 class App {

@@ -48,6 +48,10 @@ int RunBench(const std::string& scene, int frames) {
   o.screenHeight = 960;
   o.vsync = false;
   o.presentEveryFrame = true;  // the drawing is what is measured, changed or not
+  o.firstPresented = [] {
+    std::fputs("FIRST_PRESENT\n", stdout);
+    std::fflush(stdout);
+  };
   o.scene.clear();
   // Keep the player's settings out of it, and each run in a folder of its own: the data folder is
   // held by one process at a time, and benchmarks run side by side on a shared machine.
@@ -65,9 +69,7 @@ int RunBench(const std::string& scene, int frames) {
   }
   Time::targetFrameRate = 1000000;  // as fast as it goes: the loop itself is what is measured
 
-  App::Step();
-  std::fputs("FIRST_PRESENT\n", stdout);
-  std::fflush(stdout);
+  App::Step();  // presents the first frame, then does the start work that waited for it
 
   const auto wall0 = std::chrono::steady_clock::now();
   const double cpu0 = CpuMs();

@@ -144,7 +144,20 @@ TEST_F(AppWindowTest, HeadlessRunsNeitherReadNorWriteTheWindowFile) {
 // The first picture waits for nothing it does not show: the sound device opens after it is on
 // screen, and the music started while the scene loaded is heard from where it has got to.
 TEST_F(AppWindowTest, TheSoundDeviceOpensOnceTheFirstPictureIsOnScreen) {
-  Start();
+  AppOptions o;
+  o.scene = "";
+  o.dataFolder = dir_;
+  o.vsync = false;
+  int calls = 0;
+  long long presentedThen = -1;
+  bool audioThen = true;
+  o.firstPresented = [&] {
+    ++calls;
+    presentedThen = App::FramesPresented();
+    audioThen = App::AudioOpen();
+  };
+  std::string error;
+  ASSERT_TRUE(App::Init(o, error)) << error;
   auto* music = Scene::Get().CreateObject("Music")->AddComponent<AudioSource>();
   music->clip = AudioClip{"sounds/music"};
   music->loop = music->stream = true;
@@ -157,6 +170,9 @@ TEST_F(AppWindowTest, TheSoundDeviceOpensOnceTheFirstPictureIsOnScreen) {
   App::Step();  // the frame's audio step finds the mixer open
   EXPECT_GE(Audio::StreamPosition(), 0.0);
   EXPECT_TRUE(music->IsPlaying());
+  EXPECT_EQ(calls, 1);  // told once, with the picture on screen and the device still closed
+  EXPECT_EQ(presentedThen, 1);
+  EXPECT_FALSE(audioThen);
 }
 
 }  // namespace
