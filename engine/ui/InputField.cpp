@@ -22,6 +22,7 @@ const TypeRegistration<InputField> reg("InputField", [](auto& t) {
       .Field("interactable", &InputField::interactable)
       .Field("onValueChanged", &InputField::onValueChanged)
       .Field("onEndEdit", &InputField::onEndEdit)
+      .Field("onSubmit", &InputField::onSubmit)
       .Method("SetText", &InputField::SetText);
 });
 
@@ -105,7 +106,12 @@ void InputField::Update() {
   if (Input::GetKeyDown(Key::Backspace)) PopChar(t);
   t += Filter(Input::TypedText());
   if (t != text) SetText(std::move(t));
-  if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Escape)) {
+  if (Input::GetKeyDown(Key::Return)) {
+    DeactivateInputField();
+    onSubmit.Invoke(text);
+    return;
+  }
+  if (Input::GetKeyDown(Key::Escape)) {
     DeactivateInputField();
     return;
   }

@@ -1,6 +1,7 @@
 // InputField: a box the player clicks into and types a number in with the keyboard. Backspace
 // deletes, Return or a click elsewhere ends the edit. onValueChanged runs on every change and
-// onEndEdit when the edit ends, both with the text.
+// onEndEdit when the edit ends, both with the text; onSubmit runs after onEndEdit only when Return
+// ended it, so a level can let the keyboard confirm what a button would.
 #pragma once
 #include <string>
 
@@ -33,6 +34,7 @@ class InputField : public Extends<InputField, Component>,
   bool interactable = true;
   StringEventList onValueChanged;
   StringEventList onEndEdit;
+  StringEventList onSubmit;
 
   void SetText(std::string t);  // runs onValueChanged when the text changes
   const std::string& GetText() const { return text; }

@@ -127,9 +127,10 @@ void Key1(Key k) {
 TEST_F(UiWidgets, NumberBoxTakesDigitsOnceClickedAndEndsOnReturn) {
   LoadUi(UiSceneXml(kNumberBox));
   InputField* box = Obj("[UI]/Box")->GetComponent<InputField>();
-  std::vector<std::string> changes, ends;
+  std::vector<std::string> changes, ends, submits;
   box->onValueChanged.AddListener([&](const std::string& s) { changes.push_back(s); });
   box->onEndEdit.AddListener([&](const std::string& s) { ends.push_back(s); });
+  box->onSubmit.AddListener([&](const std::string& s) { submits.push_back(s); });
   Type("12");
   EXPECT_EQ(box->text, "");  // not focused yet: typing goes nowhere
   EXPECT_TRUE(Obj("[UI]/Box/Hint") != nullptr);
@@ -148,13 +149,16 @@ TEST_F(UiWidgets, NumberBoxTakesDigitsOnceClickedAndEndsOnReturn) {
   EXPECT_EQ(changes,
             (std::vector<std::string>{"42", "4", "47"}));  // one change per frame of typing
   EXPECT_EQ(ends, (std::vector<std::string>{"47"}));
+  EXPECT_EQ(submits, (std::vector<std::string>{"47"}));
 }
 
 TEST_F(UiWidgets, NumberBoxEndsTheEditWhenThePlayerPressesElsewhere) {
   LoadUi(UiSceneXml(kNumberBox));
   InputField* box = Obj("[UI]/Box")->GetComponent<InputField>();
   std::vector<std::string> ends;
+  int submits = 0;
   box->onEndEdit.AddListener([&](const std::string& s) { ends.push_back(s); });
+  box->onSubmit.AddListener([&](const std::string&) { ++submits; });
   Tap({540, 960});
   Type("3");
   Tap({540, 460});
@@ -170,8 +174,16 @@ TEST_F(UiWidgets, NumberBoxEndsTheEditWhenThePlayerPressesElsewhere) {
   Type("123");
   EXPECT_EQ(box->text, "12");
   // Taking the box away ends the edit too.
-  Obj("[UI]/Box")->SetActive(false);
+  SceneObject* boxObject = Obj("[UI]/Box");
+  boxObject->SetActive(false);
   EXPECT_EQ(ends, (std::vector<std::string>{"3", "12"}));
+  // Escape ends it as well; none of these ways is a submit.
+  boxObject->SetActive(true);
+  Tap({540, 960});
+  Key1(Key::Escape);
+  EXPECT_FALSE(box->IsFocused());
+  EXPECT_EQ(ends.size(), 3u);
+  EXPECT_EQ(submits, 0);
 }
 
 }  // namespace
