@@ -26,6 +26,10 @@ trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
 
 {
+  # Each run is a new player, whose first start opens the sign-in calendar over the start screen:
+  # take the day's key first, or the tap meant for the level button lands on the calendar.
+  echo "wait 3"
+  echo "tap SignInBtn"
   echo "wait $settle"
   [ "$screen" = select ] && echo "tap LevelBtn"
   echo "wait $((seconds + 10))"
@@ -40,7 +44,7 @@ for ((round = 1; round <= pairs; round++)); do
     DISPLAY=$display SDL_AUDIODRIVER=dummy "$bin" --lang en --data-dir "$data" \
       --script "$work/script.txt" >/dev/null 2>&1 &
     pid=$!
-    sleep $((settle + 5))
+    sleep $((settle + 8))  # the sign-in tap, the settling, the tap to the screen
     c0=$(cpu_of $pid)
     sleep "$seconds"
     c1=$(cpu_of $pid)
