@@ -171,12 +171,12 @@ bool ComponentMatchesName(const Component* c, std::string_view typeName) {
   return false;
 }
 
-bool SplitComponentIndex(std::string_view spec, std::string_view& type, int& index) {
+bool SplitComponentIndex(std::string_view named, std::string_view& type, int& index) {
   index = 0;
-  const size_t colon = spec.find(':');
-  type = Trim(spec.substr(0, colon));
+  const size_t colon = named.find(':');
+  type = Trim(named.substr(0, colon));
   if (colon == std::string_view::npos) return true;
-  std::string_view n = Trim(spec.substr(colon + 1));
+  std::string_view n = Trim(named.substr(colon + 1));
   if (n.empty() || n.front() == '+' || n.front() == '-') return false;
   return ParseInt(n, index) && index >= 0;
 }

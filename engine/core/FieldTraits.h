@@ -291,7 +291,7 @@ struct FieldTraits<TextAsset> : TextTraits<TextAsset> {
 bool SplitRef(std::string_view text, std::string_view& path, std::string_view& type);
 bool ComponentMatchesName(const Component* c, std::string_view typeName);
 // Splits "Type" or "Type:N"; false when N is not a whole number from 0.
-bool SplitComponentIndex(std::string_view spec, std::string_view& type, int& index);
+bool SplitComponentIndex(std::string_view named, std::string_view& type, int& index);
 // The index-th component on `o` that `match` accepts; null if there are fewer (then `count` holds
 // how many there are).
 Component* NthComponent(const SceneObject& o, int index,
@@ -332,10 +332,10 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     if (text.empty()) return true;
     SceneObject* from = ctx.object;
     ctx.Defer([at = ctx.Locate(out), text, from](LoadContext& c) {
-      std::string_view path, spec, type;
-      SplitRef(text, path, spec);
+      std::string_view path, named, type;
+      SplitRef(text, path, named);
       int index = 0;
-      if (!SplitComponentIndex(spec, type, index))
+      if (!SplitComponentIndex(named, type, index))
         return c.Fail("bad component index in \"" + text + "\"");
       SceneObject* o = nullptr;
       if (!c.ResolveObject(path, from, o)) return false;

@@ -368,10 +368,10 @@ class Reader {
       if (!target)
         return Fail(sl, "override target \"" + std::string(ch.attribute("object").value()) +
                             "\" names no object");
-      std::string_view spec = ch.attribute("component").value(), type;
+      std::string_view named = ch.attribute("component").value(), type;
       int index = 0;
-      if (!SplitComponentIndex(spec, type, index))
-        return Fail(sl, "bad component index in \"" + std::string(spec) + "\"");
+      if (!SplitComponentIndex(named, type, index))
+        return Fail(sl, "bad component index in \"" + std::string(named) + "\"");
       int count = 0;
       Component* c = NthComponent(
           *target, index,

@@ -137,10 +137,10 @@ class FakeSession {
       g_variant_iter_init(&it, props);
       while (g_variant_iter_next(&it, "(&sv)", &key, &value)) {
         if (std::string(key) == "TimersCalendar") {
-          const char *base = nullptr, *spec = nullptr;
+          const char *base = nullptr, *when = nullptr;
           GVariantIter ci;
           g_variant_iter_init(&ci, value);
-          if (g_variant_iter_next(&ci, "(&s&s)", &base, &spec)) t.calendar = spec;
+          if (g_variant_iter_next(&ci, "(&s&s)", &base, &when)) t.calendar = when;
         }
         g_variant_unref(value);
       }

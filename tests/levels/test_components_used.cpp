@@ -24,8 +24,8 @@ namespace {
 using Names = std::set<std::string>;
 
 // "Type:1" and "Type" both name Type.
-std::string TypeOf(std::string spec) {
-  return spec.substr(0, spec.find(':'));
+std::string TypeOf(std::string named) {
+  return named.substr(0, named.find(':'));
 }
 
 // Adds the component types `node` and everything below it name, and the prefabs it places.
