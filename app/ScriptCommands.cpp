@@ -22,7 +22,9 @@ namespace {
 // stay over a small picture, far enough apart to be two touches.
 constexpr float kPinchGap = 60.f;
 
-std::string FloatText(float v) { return FloatToText(v); }
+std::string FloatText(float v) {
+  return FloatToText(v);
+}
 
 std::string ValueText(const SettingsStore::Value& v) {
   if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
@@ -49,34 +51,39 @@ bool Runner::OnFrames(const Command& c) {
   return true;
 }
 
-bool Runner::OnTap(const Command& c) {
-  Vec2 a;
-  if (!Resolve(c, c.a, a)) return false;
+// The primary finger down at a point (one frame runs), and up again where it is.
+void Runner::PressAt(Vec2 a) {
   pointer_ = a;
   Input::FeedPointerMove(0, a);
   Input::FeedPointer(0, a, true);
   host_.Frame();
-  Input::FeedPointer(0, a, false);
+}
+
+void Runner::ReleaseAt(Vec2 p) {
+  pointer_ = p;
+  Input::FeedPointer(0, p, false);
   host_.Frame();
   held_ = false;
+}
+
+bool Runner::OnTap(const Command& c) {
+  Vec2 a;
+  if (!Resolve(c, c.a, a)) return false;
+  PressAt(a);
+  ReleaseAt(a);
   return true;
 }
 
 bool Runner::OnPress(const Command& c) {
   Vec2 a;
   if (!Resolve(c, c.a, a)) return false;
-  pointer_ = a;
-  Input::FeedPointerMove(0, a);
-  Input::FeedPointer(0, a, true);
-  host_.Frame();
+  PressAt(a);
   held_ = true;
   return true;
 }
 
 bool Runner::OnRelease(const Command& /*c*/) {
-  Input::FeedPointer(0, pointer_, false);
-  host_.Frame();
-  held_ = false;
+  ReleaseAt(pointer_);
   return true;
 }
 
@@ -91,29 +98,18 @@ bool Runner::OnMove(const Command& c) {
 bool Runner::OnDrag(const Command& c) {
   Vec2 a, b;
   if (!Resolve(c, c.a, a) || !Resolve(c, c.b, b)) return false;
-  pointer_ = a;
-  Input::FeedPointerMove(0, a);
-  Input::FeedPointer(0, a, true);
-  host_.Frame();
+  PressAt(a);
   MovePointer(0, a, b, c.hasSeconds ? FramesFor(c.seconds) : 1);
-  pointer_ = b;
-  Input::FeedPointer(0, b, false);
-  host_.Frame();
-  held_ = false;
+  ReleaseAt(b);
   return true;
 }
 
 bool Runner::OnHold(const Command& c) {
   Vec2 a;
   if (!Resolve(c, c.a, a)) return false;
-  pointer_ = a;
-  Input::FeedPointerMove(0, a);
-  Input::FeedPointer(0, a, true);
-  host_.Frame();
+  PressAt(a);
   RunSeconds(c.seconds);
-  Input::FeedPointer(0, a, false);
-  host_.Frame();
-  held_ = false;
+  ReleaseAt(a);
   return true;
 }
 

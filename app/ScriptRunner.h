@@ -85,6 +85,8 @@ class Runner {
   void RunSeconds(float seconds);
   static int FramesFor(float seconds);
   void MovePointer(int finger, Vec2 from, Vec2 to, int frames);
+  void PressAt(Vec2 a);
+  void ReleaseAt(Vec2 p);
   void Fail(const Command& c, const std::string& what);
   bool Expect(const Command& c, bool ok, const std::string& expected, const std::string& found);
   bool StartLevel(const Command& c);
