@@ -2,50 +2,30 @@
 // wrong-move script, each replayed by the brimble binary, headless, from a fresh data folder and
 // through the real screens (the level selection, or the victory panel for the reward level).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <pugixml.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/files/SettingsStore.h"
-#include "tests/read_all.h"
+#include "tests/levels/level_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kAssets = BRIMBLE_ASSETS_DIR;
-const fs::path kSolutions = kAssets / "levels" / "solutions";
-
-struct LevelFile {
-  std::string name;  // file stem, which is also its root object's name
-  bool reward = false;
-};
-
-// Every level file, found on disk, so a new level is proven without touching this file.
-std::vector<LevelFile> DiscoverLevels() {
-  std::vector<LevelFile> out;
-  for (const auto& e : fs::directory_iterator(kAssets / "levels")) {
-    if (!e.is_regular_file() || e.path().extension() != ".xml") continue;
-    LevelFile f{e.path().stem().string()};
-    pugi::xml_document doc;
-    if (doc.load_file(e.path().c_str()))
-      f.reward = doc.child("Object").child("LevelBehaviour").attribute("isRewardLevel").as_bool();
-    out.push_back(f);
-  }
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-  return out;
-}
-
+using brimble::test::Completions;
+using brimble::test::DiscoverLevels;
+using brimble::test::LevelFile;
+using brimble::test::OpenLevel;
 using brimble::test::ReadAll;
+using brimble::test::RunDriver;
+using brimble::test::SeedPlayer;
+
+const fs::path kAssets = brimble::test::AssetsDir();
+const fs::path kSolutions = brimble::test::SolutionsDir();
 
 struct Proof {
   LevelFile level;
@@ -80,13 +60,6 @@ std::vector<Proof> AllProofs() {
   return out;
 }
 
-// The first regular level, which leads to the reward level when one is due.
-std::string FirstRegularLevel() {
-  for (const auto& l : DiscoverLevels())
-    if (!l.reward) return l.name;
-  return "";
-}
-
 class LevelProof : public ::testing::TestWithParam<Proof> {
  protected:
   void SetUp() override {
@@ -102,32 +75,14 @@ class LevelProof : public ::testing::TestWithParam<Proof> {
     if (!HasFailure()) fs::remove_all(dir_);  // a failed proof keeps its folder to look into
   }
 
-  // A player who has opened every level; for the reward level, one whose next transition is
-  // due to offer it (two transitions since the last one, no keys).
-  void Seed(bool reward) {
-    brimble::SettingsStore store;
-    ASSERT_TRUE(store.Open(dir_));
-    store.SetInt("levelNumber", 1000);
-    if (reward) store.SetInt("VideoOffset", 2);
-    store.Close();
-  }
+  void Seed(bool reward) { ASSERT_TRUE(SeedPlayer(dir_, reward)); }
 
   // Runs the binary on a driver script; returns its exit code.
   int Run(const std::string& driver, bool tallChinese) {
-    const fs::path script = dir_ / "driver.txt";
-    std::ofstream(script) << driver;
-    const std::string cmd =
-        std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + BRIMBLE_BINARY +
-        "' --headless --ads fill --clock 2026-03-02T10:00:00" +
-        (tallChinese ? " --screen 1080x2400 --lang zh" : " --screen 360x640 --lang en") +
-        " --data-dir '" +
-        dir_.string() + "' --script '" + script.string() + "' >'" + (dir_ / "out.txt").string() +
-        "' 2>'" + (dir_ / "err.txt").string() + "'";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return tallChinese ? RunDriver(dir_, driver, "1080x2400", "zh")
+                       : RunDriver(dir_, driver, "360x640", "en");
   }
 
-  std::string Log() const { return ReadAll(dir_ / "brimble.log"); }
   std::string Errors() const { return ReadAll(dir_ / "err.txt"); }
 
   fs::path dir_;
@@ -138,27 +93,14 @@ TEST_P(LevelProof, Replay) {
   const fs::path file = kSolutions / (p.level.name + (p.solution ? ".txt" : ".wrong.txt"));
   ASSERT_TRUE(fs::exists(file)) << "level " << p.level.name << " has no script " << file;
   Seed(p.level.reward);
-  std::string driver;
-  if (p.level.reward) {
-    // The reward level comes only from the victory panel's next button: get there as a player.
-    const std::string first = FirstRegularLevel();
-    ASSERT_FALSE(first.empty());
-    driver = "level " + first + "\ninclude " + (kSolutions / (first + ".txt")).string() +
-             "\nwait 3\ntap NextBtn\nwait 0.5\nexpect visible " + p.level.name + "\n";
-  } else {
-    driver = "level " + p.level.name + "\n";
-  }
+  std::string driver = OpenLevel(p.level);
   driver += "include " + file.string() + "\n";
   // Long enough for any completion the last move set off (delays, tweens) to arrive.
   driver += "wait 3\n";
   const int code = Run(driver, p.tallChinese);
   ASSERT_EQ(code, 0) << "the script failed (folder " << dir_ << "):\n" << Errors();
 
-  const std::string log = Log();
-  size_t completions = 0;
-  for (size_t at = log.find("LevelCompleted\n"); at != std::string::npos;
-       at = log.find("LevelCompleted\n", at + 1))
-    if (at == 0 || log[at - 1] == '\n') ++completions;
+  const size_t completions = Completions(dir_);
   const size_t before = p.level.reward ? 1 : 0;  // the level that led to the reward level
   if (p.solution)
     EXPECT_EQ(completions, before + 1) << p.level.name << " was not completed by " << file;
