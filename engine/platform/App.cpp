@@ -197,9 +197,18 @@ void DrawFrame() {
   if (!a.headless)
     draw = draw || a.redraw || look == ~0ull || look != a.overlayLook || ui.ChangedSincePresented();
   if (!draw) return;
-  SDL_SetRenderDrawColor(a.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(a.renderer);
-  ui.Submit();
+  if (a.headless || a.presentEveryFrame) {
+    // Headless, nothing is looked at between screenshots, so there is nothing to keep; a
+    // benchmark measures drawing the whole frame, every frame.
+    SDL_SetRenderDrawColor(a.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(a.renderer);
+    ui.Submit();
+  } else {
+    // Only what changed is painted again, into the kept frame, which then covers the window.
+    // The overlays go on the window above it, never into it, so they cost no repaint of the
+    // game when they come or go.
+    ui.Repaint(a.redraw);
+  }
   DrawOverlays(a.renderer);
   Device::FlushCaptures();
   SDL_RenderPresent(a.renderer);

@@ -1,7 +1,8 @@
 // UiRenderer: draws every canvas of the scene with an SDL renderer, once per frame in the Draw
 // phase. Canvases in sortingOrder, elements in tree order, clipped by RectMask viewports;
 // consecutive quads of one texture and clip go out as one SDL_RenderGeometry call, and sprites
-// drawn at the same size share atlas pages.
+// drawn at the same size share atlas pages. A window keeps its last picture in a texture and
+// paints again only where something changed.
 #pragma once
 #include <memory>
 #include <string>
@@ -22,6 +23,11 @@ struct UiDrawStats {
   int batches = 0;     // SDL_RenderGeometry calls of the last frame sent to the screen
   int textures = 0;    // textures alive in the caches
   int rasterised = 0;  // sprites and texts rasterised since start
+  // The last Repaint: whether it drew the whole picture, and how many areas and pixels it
+  // painted (the whole screen counts as one area).
+  bool repaintWhole = false;
+  int repaintAreas = 0;
+  long long repaintPixels = 0;
 };
 
 class UiRenderer {
@@ -40,8 +46,18 @@ class UiRenderer {
   // sent), but draws nothing. Collected again only when `r`'s output size is not the size the
   // layout used.
   void Prepare(SDL_Renderer* r, const std::vector<UiDrawItem>& items);
-  // Sends the prepared frame to the renderer it was prepared for.
+  // Sends the prepared frame to the renderer it was prepared for, all of it, over what is there.
   void Submit();
+  // Sends the prepared frame to the screen by way of the kept frame: a texture of the screen's
+  // size holding the last picture drawn. Only the areas where the prepared frame differs from
+  // the one last marked presented (the bounds, before and after, of every graphic drawn
+  // otherwise, and of the ones that came, went or changed places with another) are cleared and
+  // drawn again, with everything that reaches into them, in order; the whole picture when
+  // `whole` is set, when the kept frame is new or was drawn over since, when a texture was freed
+  // since, or when the changes are too many or cover too much. Then the kept frame is copied
+  // onto the screen. Where the renderer has no render targets, the screen is cleared and the
+  // frame submitted whole.
+  void Repaint(bool whole);
   // Whether the prepared frame would put other pixels on the screen than the one last marked
   // presented: other geometry, colours, textures or clips, or any texture content made or
   // changed since (a changed label, a new sprite size). True before the first MarkPresented.
@@ -59,6 +75,7 @@ class UiRenderer {
 
  private:
   UiRenderer();
+  void SubmitAll();  // Submit, wherever the renderer draws now
   std::unique_ptr<Impl> impl_;
   UiDrawStats stats_;
 };

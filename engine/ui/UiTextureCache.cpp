@@ -49,6 +49,7 @@ std::pair<int, int> WidestAndLines(TTF_Font* f, const std::string& broken) {
 void UiTextureCache::Release() {
   FreeRetired();
   ++contentEpoch;
+  ++destroyEpoch;
   for (auto& p : pages)
     if (p.texture) SDL_DestroyTexture(p.texture);
   pages.clear();
@@ -64,6 +65,10 @@ void UiTextureCache::Release() {
 }
 
 void UiTextureCache::FreeRetired() {
+  if (!retired.empty()) {
+    ++contentEpoch;
+    ++destroyEpoch;
+  }
   for (SDL_Texture* t : retired) SDL_DestroyTexture(t);
   retired.clear();
 }
@@ -186,6 +191,7 @@ void UiTextureCache::ResetAtlas() {
     if (p.texture) retired.push_back(p.texture);
   pages.clear();
   ++contentEpoch;
+  ++destroyEpoch;
   std::erase_if(sprites, [](const auto& kv) { return !kv.second.own; });
   std::erase_if(texts, [](const auto& kv) { return !kv.second.own; });
 }
@@ -364,6 +370,7 @@ void UiTextureCache::Evict() {
       if (it->second.own && it->second.tex.texture) {
         SDL_DestroyTexture(it->second.tex.texture);
         ++contentEpoch;
+        ++destroyEpoch;
       }
       it = texts.erase(it);
     } else {
@@ -375,6 +382,7 @@ void UiTextureCache::Evict() {
       if (it->second.tex.texture) {
         SDL_DestroyTexture(it->second.tex.texture);
         ++contentEpoch;
+        ++destroyEpoch;
       }
       it = sprites.erase(it);
     } else {

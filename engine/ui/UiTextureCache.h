@@ -60,6 +60,10 @@ struct UiTextureCache {
   // that a frame drawn from the same geometry is known to show the same pixels only while it
   // stands still.
   unsigned long long contentEpoch = 0;
+  // Counts the textures freed. Until one is, a region of a texture that a frame drew from still
+  // holds what it held then (the atlas only ever adds entries); once one is, the freed texture's
+  // address may come back holding other pixels, and only a whole new picture is known right.
+  unsigned long long destroyEpoch = 0;
   // Atlas pages dropped while a frame was being prepared: its geometry may still point at them,
   // so they go once that frame has been sent or abandoned.
   std::vector<SDL_Texture*> retired;
