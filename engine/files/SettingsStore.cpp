@@ -524,6 +524,11 @@ bool SettingsStore::HasKey(std::string_view key) const {
   return cache_.find(key) != cache_.end();
 }
 
+const SettingsStore::Value* SettingsStore::Find(std::string_view key) const {
+  const auto it = cache_.find(key);
+  return it == cache_.end() ? nullptr : &it->second;
+}
+
 int SettingsStore::GetInt(std::string_view key, int def) const {
   const auto it = cache_.find(key);
   const int* v = it == cache_.end() ? nullptr : std::get_if<int>(&it->second);

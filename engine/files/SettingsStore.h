@@ -47,6 +47,9 @@ class SettingsStore {
   int GetInt(std::string_view key, int def = 0) const;
   float GetFloat(std::string_view key, float def = 0.f) const;
   std::string GetString(std::string_view key, std::string_view def = "") const;
+  // The value under `key` whatever its kind, or null when absent (for a reader that takes a value
+  // of an unexpected kind in some safe form rather than as the default).
+  const Value* Find(std::string_view key) const;
 
   // Each write replaces the key's value of any type and is its own transaction, on disk when it
   // returns: a kill of the process at any moment after that keeps it.

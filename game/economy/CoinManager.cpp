@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/files/Log.h"
 #include "engine/files/SettingsStore.h"
+#include "game/framework/StoredNumber.h"
 
 namespace brimble {
 
@@ -19,14 +20,9 @@ int CoinManager::coin() {
   if (firstget) {
     // Cleared first: the setter's listeners may read the balance again.
     firstget = false;
-    int stored = SettingsStore::Get().GetInt(kKey, 0);
-    // A balance below nothing is no balance a player can earn: tampered, it is taken as none.
-    if (stored < 0) {
-      Log::Warn("CoinManager", "the stored key balance " + std::to_string(stored) +
-                                   " is below zero; taken as 0");
-      stored = 0;
-    }
-    coin(stored);
+    // A balance below nothing is no balance a player can earn: tampered, it is taken as none. One
+    // of another kind is read as the number it holds, and written back as an int below.
+    coin(StoredInt("CoinManager", kKey, 0, 0, INT_MAX));
   }
   return _coin;
 }

@@ -3,7 +3,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -12,6 +14,7 @@
 #include "engine/files/Log.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "game/framework/StoredNumber.h"
 
 namespace brimble {
 
@@ -40,14 +43,15 @@ void GiftManager::Init() {
   SettingsStore& store = SettingsStore::Get();
   if (!store.HasKey(kLastCountDownTicks))
     store.SetString(kLastCountDownTicks, std::to_string(LocalClock::NowTicks()));
-  isGiftReady = store.GetInt(kGiftReadyNum, 1) == 1;
-  showHour = store.GetInt(kShowHour, 0) == 1;
+  isGiftReady = StoredInt("GiftManager", kGiftReadyNum, 1, 0, 1) == 1;
+  showHour = StoredInt("GiftManager", kShowHour, 0, 0, 1) == 1;
   currentTargetSeconds = GetCurrentCoundDownTarget();
   StartLoop();
 }
 
 int GiftManager::GetCurrentCoundDownTarget() {
-  const int n = SettingsStore::Get().GetInt(kCountDownTargetNum, 0);
+  // Gifts taken: a count below none (tampered) is taken as none, so the next wait is the first.
+  const int n = StoredInt("GiftManager", kCountDownTargetNum, 0, 0, INT_MAX);
   if (n == 0 || n == 1) return 1800;
   if (n == 2) {
     SettingsStore::Get().SetInt(kShowHour, 1);
@@ -126,13 +130,13 @@ void GiftManager::UpdateTimer(double timeValue) {
 
 void GiftManager::OnGiftBtnClick() {
   SettingsStore& store = SettingsStore::Get();
-  isGiftReady = store.GetInt(kGiftReadyNum, 1) == 1;
+  isGiftReady = StoredInt("GiftManager", kGiftReadyNum, 1, 0, 1) == 1;
   if (!isGiftReady) return;
   isGiftReady = false;
   store.SetInt(kGiftReadyNum, 0);
   store.SetString(kLastCountDownTicks, std::to_string(LocalClock::NowTicks()));
   // The count only picks the next wait (the last one from the fourth gift on): it stops growing.
-  const int n = std::clamp(store.GetInt(kCountDownTargetNum, 0), 0, 100) + 1;
+  const int n = std::min(StoredInt("GiftManager", kCountDownTargetNum, 0, 0, INT_MAX), 100) + 1;
   store.SetInt(kCountDownTargetNum, n);
   currentTargetSeconds = GetCurrentCoundDownTarget();
   Log::Line("count down number: " + std::to_string(n));
