@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """The kill storm: plays the game on one data folder and kills it at random moments, again and
-again; after every kill the store must open, hold well-formed values, keep its level list and
-shop list readable, and never lose progress (the highest level, bought hints, paid or watched
-skins). Usage: scripts/kill-storm.py [--kills N] [--seed S] [--binary PATH] [--keep DIR]
+again; after every kill the store must open, hold only values the game writes, keep its level
+list and shop list readable, and never lose what was earned (the highest level, bought hints,
+paid or watched skins, sign-ins and gifts, and keys: never below zero, never taken for a purchase
+that was not kept). Usage: scripts/kill-storm.py [--kills N] [--seed S] [--binary PATH] [--keep DIR]
 
-Each run is either the tour (every level completed in turn) or a script that signs the calendar,
-opens the gift, buys hints, earns keys from videos and visits the shop. The seed is printed so a
-failing storm can be replayed. Exit 0 when every check held, 1 otherwise.
+Each run is either the tour (every level completed in turn) or a purchase run that signs the
+calendar, takes the gift, earns keys from videos, buys a level's hints with them and buys, earns
+or equips a skin in the shop. The seed is printed so a failing storm can be replayed. Exit 0 when
+every check held, 1 otherwise.
 """
 import argparse
+import datetime
 import glob
 import json
 import os
 import random
+import re
 import shutil
 import signal
 import sqlite3
@@ -23,18 +27,31 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# Writes of every kind the game makes: calendar, gift, hint purchases, keys from videos, shop.
-MISC = """ads fill
+# The purchases: keys from videos (the start screen's key button, the level's video button), both
+# hints of a level bought with them, a shop cell tapped (bought for keys, a video watched toward
+# it, or equipped when owned). A video plays for 5 s of game time, and its keys fly in after it.
+START = """ads fill
 frames 5
 tap SignInBtn
-frames 30
+wait 2
 tap GiftBtn
-frames 30
-level {level}
+wait 2
+"""
+KEY_VIDEO = """tap KeyBar/KeyBtn
 frames 20
-tap LevelUIPanel/VideoBtn
-wait 8
-tap LevelUIPanel/Hint
+tap Back/VideoBtn
+wait 7
+"""
+LEVEL = """level {level}
+frames 20
+"""
+LEVEL_VIDEO = """tap LevelUIPanel/VideoBtn
+frames 20
+tap Back/VideoBtn
+wait 7
+"""
+AGAIN = "wait 3\n"
+HINTS = """tap LevelUIPanel/Hint
 frames 20
 tap Hint1/Buy
 frames 10
@@ -42,17 +59,37 @@ tap Hint2/Buy
 frames 10
 tap HintBack/CloseBtn
 frames 10
-tap LevelUIPanel/BackBtn
+"""
+SHOP = """tap LevelUIPanel/BackBtn
 frames 20
 tap LevelSelectPanel/BackBtn
 frames 20
 tap SkinBtn
 frames 20
-tap Grid/Cell{cell}
-frames 20
-tap ShopPanel/CloseBtn
+"""
+CELL = """tap Grid/Cell{cell}
+wait {wait}
+"""
+SHOP_END = """tap ShopPanel/CloseBtn
 wait 1
 """
+
+
+def play_script(rng, level, video_cells):
+    """One run's writes of every kind: calendar, gift, keys from videos, hints, the shop."""
+    parts = [START]
+    if rng.random() < 0.5:
+        parts.append(KEY_VIDEO)
+    parts.append(LEVEL.format(level=level))
+    # The HUD and the offer look whether a video is ready every 3 s of their own time on screen,
+    # and last looked while the first video played: a second video waits out both looks.
+    parts += [LEVEL_VIDEO, AGAIN + LEVEL_VIDEO.replace("frames 20", "wait 3")][:rng.randint(0, 2)]
+    parts += [HINTS, SHOP]
+    for _ in range(rng.randint(1, 2)):
+        cell = rng.randint(0, 8)
+        parts.append(CELL.format(cell=cell, wait=7 if cell in video_cells else 0.5))
+    parts.append(SHOP_END)
+    return "".join(parts)
 
 
 def read_store(data, scratch):
@@ -78,18 +115,102 @@ def read_store(data, scratch):
     return rows, None
 
 
-def progress(rows):
-    """What the player earned, as sets and maxima that may only grow."""
-    p = {"level": rows.get("levelNumber", 1), "hints": set(), "skins": {}}
+def catalogue():
+    """Each skin's price in keys by id, and the shop cells of skins that take videos."""
+    text = open(os.path.join(ROOT, "assets/Resources/Xml/ShopItems.xml"), encoding="utf-8").read()
+    items = re.findall(r'<Item id="(\d+)" price="(\d+)" unlocklevel="\d+" videocount="(\d+)"', text)
+    return ({int(i): int(p) for i, p, _ in items},
+            {cell for cell, (_, _, v) in enumerate(items) if int(v) > 0})
+
+
+def progress(rows, prices):
+    """What the player earned, read from the stored lists (which must parse)."""
+    p = {"level": rows.get("levelNumber", 1), "hints": {}, "levels": set(), "skins": {},
+         "day": rows.get("LastSignDay", ""), "gifts": rows.get("CountDownTargetNum", 0)}
     if "LevelDataJsonKey" in rows:
         for r in json.loads(rows["LevelDataJsonKey"]):
+            if r["unlock"]:
+                p["levels"].add(r["id"])
             for h in r["hints"]:
                 if h["unlock"]:
-                    p["hints"].add((r["id"], h["index"]))
+                    p["hints"][(r["id"], h["index"])] = h["keycount"]
     if "ShopJsonKey" in rows:
         for item in json.loads(rows["ShopJsonKey"]):
             p["skins"][item["id"]] = (item["price"], item["videoCount"])
+    # Keys in hand plus keys paid for what was bought: earning raises it, a purchase keeps it, and
+    # only keys taken without the purchase being kept (or a balance reset) lower it.
+    coin = rows.get("coin", 0)
+    p["wealth"] = (coin if isinstance(coin, int) else 0) + sum(p["hints"].values()) + sum(
+        prices.get(sid, 0) for sid, (price, _) in p["skins"].items() if price == 0)
     return p
+
+
+FLAGS = ("GiftReadyNum", "ShowHour", "SoundOn", "VibratorEnable") + tuple("Day%d" % i for i in range(7))
+
+
+def bad_values(rows, now, kinds):
+    """Values no write of the game leaves behind, whenever it is stopped."""
+    bad = []
+    for key, v in rows.items():
+        if isinstance(v, bytes):
+            bad.append("%r holds a blob" % key)
+        elif key in kinds and kinds[key] is not type(v):
+            bad.append("%r changed kind from %s to %r" % (key, kinds[key].__name__, v))
+    coin = rows.get("coin", 0)
+    if not isinstance(coin, int) or coin < 0:
+        bad.append("the key balance is %r" % coin)
+    for key in FLAGS:
+        if key in rows and rows[key] not in (0, 1):
+            bad.append("%s is %r" % (key, rows[key]))
+    if not isinstance(now["gifts"], int) or now["gifts"] < 0:
+        bad.append("CountDownTargetNum is %r" % now["gifts"])
+    ticks = rows.get("LastCountDownTicks", "0")
+    if not isinstance(ticks, str) or not ticks.isdigit():
+        bad.append("LastCountDownTicks is %r" % ticks)
+    if now["day"] and not re.fullmatch(r"\d{4}-\d\d-\d\d", str(now["day"])):
+        bad.append("LastSignDay is %r" % now["day"])
+    if "EquipedIdKey" in rows:
+        # The list is written before the equipped id, so the equipped skin is always an owned one.
+        eq = rows["EquipedIdKey"]
+        if now["skins"] and now["skins"].get(eq) != (0, 0):
+            bad.append("skin %r is equipped but not owned (%s)" % (eq, now["skins"].get(eq)))
+    return bad
+
+
+def went_back(best, now):
+    """What the player had earned and no longer has."""
+    back = []
+    if now["level"] < best["level"]:
+        back.append("levelNumber %d after %d" % (now["level"], best["level"]))
+    if not best["levels"] <= now["levels"]:
+        back.append("levels %s locked again" % sorted(best["levels"] - now["levels"]))
+    if not best["hints"].keys() <= now["hints"].keys():
+        back.append("hints %s no longer bought" % sorted(best["hints"].keys() - now["hints"].keys()))
+    for sid, (price, videos) in best["skins"].items():
+        if sid not in now["skins"]:
+            back.append("skin %d gone from the shop list" % sid)
+        elif now["skins"][sid][0] > price or now["skins"][sid][1] > videos:
+            back.append("skin %d back to %s from %s" % (sid, now["skins"][sid], (price, videos)))
+    if now["day"] < best["day"]:
+        back.append("last sign-in %s after %s" % (now["day"], best["day"]))
+    if isinstance(now["gifts"], int) and now["gifts"] < best["gifts"]:
+        back.append("gifts taken %d after %d" % (now["gifts"], best["gifts"]))
+    if now["wealth"] < best["wealth"]:
+        back.append("keys held and spent %d after %d" % (now["wealth"], best["wealth"]))
+    return back
+
+
+def merge(best, now):
+    best["level"] = max(best["level"], now["level"])
+    best["levels"] |= now["levels"]
+    best["hints"].update(now["hints"])
+    for sid, pv in now["skins"].items():
+        old = best["skins"].get(sid, pv)
+        best["skins"][sid] = (min(old[0], pv[0]), min(old[1], pv[1]))
+    best["day"] = max(best["day"], now["day"])
+    if isinstance(now["gifts"], int):
+        best["gifts"] = max(best["gifts"], now["gifts"])
+    best["wealth"] = max(best["wealth"], now["wealth"])
 
 
 def main():
@@ -99,7 +220,8 @@ def main():
     ap.add_argument("--binary", default=os.path.join(ROOT, "build/debug/app/brimble"))
     ap.add_argument("--keep", default=None, help="data folder to use and keep")
     ap.add_argument("--longest", type=float, default=2.0,
-                    help="latest kill of a short run, seconds after its start (three times that for the tour)")
+                    help="latest kill of a purchase run, seconds after its start, until one has "
+                         "been timed (2.5 times that for the tour)")
     a = ap.parse_args()
     seed = a.seed if a.seed is not None else random.randrange(1 << 30)
     rng = random.Random(seed)
@@ -109,25 +231,36 @@ def main():
     os.makedirs(data, exist_ok=True)
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     levels = len(glob.glob(os.path.join(ROOT, "assets/levels/solutions/Level??.txt")))
-    best = {"level": 1, "hints": set(), "skins": {}}
+    prices, video_cells = catalogue()
+    best = {"level": 1, "hints": {}, "levels": set(), "skins": {}, "day": "", "gifts": 0,
+            "wealth": 0}
+    kinds = {}
     failures, damaged, lost, runs_completed = [], 0, 0, 0
+    # A purchase run's whole length once timed: kills then fall anywhere in it, not after it.
+    purchase_run = None
     start = time.time()
     for k in range(a.kills):
+        # Every run a day later, so each finds the calendar's next day and a ready gift.
+        clock = (datetime.datetime(2031, 1, 1, 9) + datetime.timedelta(days=k)).isoformat()
         if rng.random() < 0.5:
             args = ["--tour"]
-            latest = a.longest * 3  # the tour plays for minutes: kills reach further into it
+            # The tour plays for minutes: kills reach further into it (past the eighth level).
+            latest = a.longest * 2.5
         else:
-            latest = a.longest
-            script = os.path.join(work, "misc.txt")
+            latest = purchase_run * 1.1 if purchase_run else a.longest
+            script = os.path.join(work, "purchases.txt")
             with open(script, "w") as f:
-                f.write(MISC.format(level=rng.randint(1, max(1, min(best["level"], levels))),
-                                    cell=rng.randint(1, 8)))
+                level = rng.randint(1, max(1, min(best["level"], levels)))
+                f.write(play_script(rng, level, video_cells))
             args = ["--headless", "--screen", "360x640", "--script", script]
-        proc = subprocess.Popen([a.binary, "--data-dir", data] + args, env=env,
+        proc = subprocess.Popen([a.binary, "--data-dir", data, "--clock", clock] + args, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        began = time.time()
         try:
             _, err = proc.communicate(timeout=rng.uniform(0.05, latest))
             runs_completed += 1  # ended by itself before its kill
+            if args[0] != "--tour":
+                purchase_run = max(purchase_run or 0, time.time() - began)
             if os.environ.get("STORM_DEBUG"):
                 print("ended", args[0], proc.returncode, err.decode(errors="replace")[-300:])
         except subprocess.TimeoutExpired:
@@ -145,33 +278,24 @@ def main():
                 failures.append("kill %d: %s" % (k, why))
             continue
         try:
-            now = progress(rows)
+            now = progress(rows, prices)
         except (ValueError, KeyError, TypeError) as e:
             failures.append("kill %d: a stored list does not parse: %s" % (k, e))
             continue
-        for key, v in rows.items():
-            if isinstance(v, bytes):
-                failures.append("kill %d: %r holds a blob" % (k, key))
-        went_back = []
-        if now["level"] < best["level"]:
-            went_back.append("levelNumber %d after %d" % (now["level"], best["level"]))
-        if not best["hints"] <= now["hints"]:
-            went_back.append("hints %s no longer bought" % sorted(best["hints"] - now["hints"]))
-        for sid, (price, videos) in best["skins"].items():
-            if sid in now["skins"] and (now["skins"][sid][0] > price or now["skins"][sid][1] > videos):
-                went_back.append("skin %d back to %s from %s" % (sid, now["skins"][sid], (price, videos)))
-        if went_back:
+        for b in bad_values(rows, now, kinds):
+            failures.append("kill %d: %s" % (k, b))
+        kinds.update({key: type(v) for key, v in rows.items()})
+        back = went_back(best, now)
+        if back:
             lost += 1
-            failures.append("kill %d: progress went back: %s" % (k, "; ".join(went_back)))
-        best["level"] = max(best["level"], now["level"])
-        best["hints"] |= now["hints"]
-        for sid, pv in now["skins"].items():
-            old = best["skins"].get(sid, pv)
-            best["skins"][sid] = (min(old[0], pv[0]), min(old[1], pv[1]))
+            failures.append("kill %d: progress went back: %s" % (k, "; ".join(back)))
+        merge(best, now)
     elapsed = time.time() - start
+    owned = sum(1 for price, videos in best["skins"].values() if price == videos == 0)
     print("kill-storm: %d kills in %.0f s (%d runs ended before their kill); damaged stores %d, "
-          "progress lost %d; highest level %d, hints bought %d" %
-          (a.kills, elapsed, runs_completed, damaged, lost, best["level"], len(best["hints"])))
+          "progress lost %d; highest level %d, hints bought %d, skins owned %d, keys held and "
+          "spent %d" % (a.kills, elapsed, runs_completed, damaged, lost, best["level"],
+                        len(best["hints"]), owned, best["wealth"]))
     for f in failures[:20]:
         print("kill-storm: " + f)
     if not a.keep:
