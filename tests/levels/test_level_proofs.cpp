@@ -49,13 +49,14 @@ std::string ProofName(const ::testing::TestParamInfo<Proof>& info) {
 std::vector<Proof> AllProofs() {
   std::vector<Proof> out;
   for (const auto& l : DiscoverLevels()) {
-    out.push_back({l, true});
-    out.push_back({l, false});
 #ifndef __SANITIZE_ADDRESS__
-    // The second screen checks how a script is written, not memory: the sanitizer build, which
-    // replays every script once already, leaves it to the plain build.
+    out.push_back({l, true});
+    // The second screen checks how a script is written, not memory.
     out.push_back({l, true, true});
 #endif
+    // Under the sanitizers only the wrong moves: the tour (tests/levels/test_tour.cpp) replays
+    // every solution script in the sanitizer build already, in one process instead of one each.
+    out.push_back({l, false});
   }
   return out;
 }

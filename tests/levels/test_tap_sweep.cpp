@@ -74,6 +74,11 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 std::vector<Case> AllCases() {
   std::vector<Case> out;
+#ifdef __SANITIZE_ADDRESS__
+  // The sweeps test how the levels are made, not memory, and under the sanitizers they would
+  // cost CI minutes: the sanitizer build leaves them to the plain build.
+  return out;
+#endif
   for (const auto& l : DiscoverLevels()) {
     if (kAnswerIsATap.count(l.name)) continue;
     out.push_back({l, Sweep::kSingleTaps});
@@ -129,6 +134,7 @@ TEST_P(TapSweep, DoesNotSolveTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TapSweep, ::testing::ValuesIn(AllCases()), CaseName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TapSweep);  // none under the sanitizers
 
 // An exemption left behind by a renamed or removed level would hide nothing, silently.
 TEST(TapSweepExemptions, NameLevelsThatExist) {
