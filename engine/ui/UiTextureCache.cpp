@@ -140,6 +140,14 @@ Vec2 UiTextureCache::PngSize(const std::string& png) {
 }
 
 SDL_Surface* UiTextureCache::Rasterise(SpriteFile& f, int w, int h) {
+  // SDL_image (2.6) keeps the image its SVG parser made when it finds no size in it (a damaged
+  // or foreign file: no <svg> root naming width and height or a viewBox, nothing drawn) and
+  // never frees it, a leak on every size asked for. Every picture of the game names its size on
+  // its root, so one that does not is refused here, before SDL_image sees it.
+  if (f.svg && !(f.natural.x > 0 && f.natural.y > 0)) {
+    IMG_SetError("no size on its <svg> root (width and height, or a viewBox)");
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(f.bytes.data(), int(f.bytes.size()));
   SDL_Surface* s = f.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
