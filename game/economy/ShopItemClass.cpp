@@ -31,8 +31,12 @@ void ShopItemClass::Equiped() {
 }
 
 void ShopItemClass::PriceClear() {
-  CoinManager::AddCoin(-price);
+  // The skin is stored as bought before the keys are taken: a stop between the two writes leaves
+  // a skin given, never keys paid for nothing.
+  const int paid = price;
   price = 0;
+  ShopManager::Instance->SaveShop();
+  CoinManager::AddCoin(-paid);
   Log::Line("购买 " + std::to_string(id));
   Equiped();
 }

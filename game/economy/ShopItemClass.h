@@ -23,7 +23,7 @@ class ShopItemClass {
   ShopItemState State() const;
   const Sprite& ItemSprite() const;  // ShopManager::Instance's main picture for id
   void VideoComplete();              // one video watched: the last one equips the skin
-  void PriceClear();                 // pays the price (spends keys) and equips the skin
+  void PriceClear();                 // stores it as bought, then spends the keys; equips it
   void Equiped();                    // equips the skin (saves and tells the backgrounds)
 };
 

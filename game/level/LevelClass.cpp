@@ -27,10 +27,12 @@ LevelClass LevelClass::Fresh(int id, int number) {
 
 bool HintClass::UnLock() {
   if (CoinManager::coin() < keycount) return unlock;
-  CoinManager::AddCoin(-keycount);
+  // The hint is stored before the keys are taken: a stop between the two writes leaves a hint
+  // given, never keys paid for nothing.
   unlock = true;
   LevelController* lc = GoManager::GetController<LevelController>();
   lc->SaveLevelList();
+  CoinManager::AddCoin(-keycount);
   EventLog::UnlockTipEvent(std::to_string(lc->CurrentLevelNumber()), std::to_string(index + 1));
   return unlock;
 }

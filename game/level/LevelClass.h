@@ -14,8 +14,8 @@ struct HintClass {
   int levelid = 0;      // id of the owning level
   int index = 0;        // 0 or 1
 
-  // Buys the hint with keys: with enough keys spends keycount, unlocks, saves the level list and
-  // reports it; with too few changes nothing. Gives the hint's state afterwards.
+  // Buys the hint with keys: with enough keys unlocks it and saves the level list, then spends
+  // keycount and reports it; with too few changes nothing. Gives the hint's state afterwards.
   bool UnLock();
 };
 

@@ -121,6 +121,26 @@ TEST_F(Screens, AHintWithoutKeysOffersAKeyVideoWhoseKeyFliesInAndThenBuysTheHint
   EXPECT_TRUE(Shown("Level01/Game")) << "closing the hints shows the game again";
 }
 
+TEST_F(Screens, TheKeysForAHintAreTakenOnlyOnceTheHintIsStored) {
+  // What a stop of the game right as the keys go would leave in the store.
+  Start();
+  CoinManager::coin(2);
+  Tap("StartPanel/QStartBtn");
+  SettleAds();
+  Tap("LevelUIPanel/Hint");
+  std::vector<bool> storedAsTheKeysWent;
+  CoinManager::UpdateCoin.push_back(
+      {this, [&](int) {
+         const auto list =
+             nlohmann::json::parse(SettingsStore::Get().GetString("LevelDataJsonKey"));
+         storedAsTheKeysWent.push_back(list[0]["hints"][0]["unlock"].get<bool>());
+       }});
+  Tap("Hint1/Buy");
+  CoinManager::ClearBind(this);
+  EXPECT_EQ(storedAsTheKeysWent, std::vector<bool>{true}) << "keys taken for a hint not yet kept";
+  EXPECT_EQ(CoinManager::coin(), 1);
+}
+
 TEST_F(Screens, AWatchedSkipVideoCompletesTheLevelAfterTheSkipEvent) {
   Start();
   Tap("StartPanel/QStartBtn");

@@ -119,6 +119,25 @@ TEST_F(ShopScreen, JustEnoughKeysBuyAndEquipTheSkinAndOneShortIsRefused) {
   EXPECT_EQ(SettingsStore::Get().GetInt("EquipedIdKey"), 1);
 }
 
+TEST_F(ShopScreen, TheKeysAreTakenOnlyOnceTheBoughtSkinIsStored) {
+  // What a stop of the game right as the keys go would leave in the store.
+  Open();
+  CoinManager::coin(5);
+  std::vector<std::string> storedAsTheKeysWent;
+  CoinManager::UpdateCoin.push_back(
+      {this,
+       [&](int) { storedAsTheKeysWent.push_back(SettingsStore::Get().GetString("ShopJsonKey")); }});
+  Tap(Cell(1));
+  CoinManager::ClearBind(this);
+  ASSERT_EQ(storedAsTheKeysWent.size(), 1u);
+  std::vector<ShopItemClass> stored;
+  std::string error;
+  ASSERT_TRUE(ShopListFromJson(storedAsTheKeysWent[0], stored, error)) << error;
+  ASSERT_GT(stored.size(), 1u);
+  EXPECT_EQ(stored[1].price, 0) << "keys taken for a skin not yet kept";
+  EXPECT_EQ(CoinManager::coin(), 0);
+}
+
 TEST_F(ShopScreen, AVideoAndPriceSkinEquipsOnItsLastVideoAndAgainWhenPaid) {
   Open();
   Tap(Cell(3));  // no video to show: nothing is asked for
