@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # What a screen left alone costs: opens the game in a window under a private Xvfb (software GL),
-# goes to the start screen or the level selection, lets it settle, and prints the share of one
-# core the game's process used over the next SECONDS. With several programs it alternates them,
-# PAIRS rounds, so that the machine's load falls on all of them alike.
+# goes to the start screen, the level selection or a level, lets it settle, and prints the share
+# of one core the game's process used over the next SECONDS. With several programs it alternates
+# them, PAIRS rounds, so that the machine's load falls on all of them alike. A level is opened
+# through the real screens by its position in play order (-l, default 1), for a player who has
+# opened every level.
 #
-#   scripts/idle-cpu.sh [-s start|select] [-n PAIRS] [-t SECONDS] BRIMBLE [BRIMBLE...]
+#   scripts/idle-cpu.sh [-s start|select|level] [-l N] [-n PAIRS] [-t SECONDS] BRIMBLE...
 set -euo pipefail
-screen=start pairs=3 seconds=10 settle=15
-while getopts "s:n:t:" opt; do
+screen=start level=1 pairs=3 seconds=10 settle=15
+while getopts "s:l:n:t:" opt; do
   case $opt in
     s) screen=$OPTARG ;;
+    l) level=$OPTARG ;;
     n) pairs=$OPTARG ;;
     t) seconds=$OPTARG ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: $0 [-s start|select] [-n PAIRS] [-t SECONDS] BRIMBLE..." >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 [-s start|select|level] [-l N] [-n PAIRS] [-t SECONDS] BRIMBLE..." >&2; exit 2; }
+case $screen in start | select | level) ;; *) echo "$0: no screen named $screen" >&2; exit 2 ;; esac
 
 work=$(mktemp -d)
 display=:$((100 + RANDOM % 800))
@@ -32,6 +36,7 @@ sleep 1
   echo "tap SignInBtn"
   echo "wait $settle"
   [ "$screen" = select ] && echo "tap LevelBtn"
+  [ "$screen" = level ] && echo "level $level"
   echo "wait $((seconds + 10))"
 } >"$work/script.txt"
 
@@ -39,8 +44,15 @@ ticks=$(getconf CLK_TCK)
 cpu_of() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 for ((round = 1; round <= pairs; round++)); do
+  n=0
   for bin in "$@"; do
-    data="$work/data-$round-$(basename "$(dirname "$bin")")"
+    n=$((n + 1))
+    data="$work/data-$round-$n"  # each run a new player, even when two binaries share a name
+    if [ "$screen" = level ]; then
+      mkdir -p "$data"
+      sqlite3 "$data/settings.db" "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value)
+        WITHOUT ROWID; INSERT INTO settings VALUES('levelNumber', 1000); PRAGMA user_version = 1;"
+    fi
     DISPLAY=$display SDL_AUDIODRIVER=dummy "$bin" --lang en --data-dir "$data" \
       --script "$work/script.txt" >/dev/null 2>&1 &
     pid=$!
