@@ -1,9 +1,12 @@
 // A window paints again only what changed, into the picture it keeps, and what it shows then is
-// pixel for pixel what drawing the whole picture afresh shows, whatever changed.
+// pixel for pixel what drawing the whole picture afresh shows, whatever changed. On SDL's
+// software renderer always; on OpenGL too where there is a display (DISPLAY set), since the
+// desktop window draws with it.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -28,17 +31,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AppRepaintTest : public ::testing::Test {
+struct Drawing {
+  const char* name;
+  const char* video;   // SDL video driver
+  const char* render;  // SDL render driver
+};
+
+class AppRepaintTest : public ::testing::TestWithParam<Drawing> {
  protected:
   void SetUp() override {
+    if (std::string(GetParam().video) != "offscreen" && !getenv("DISPLAY"))
+      GTEST_SKIP() << "no display for " << GetParam().name;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    setenv("SDL_VIDEODRIVER", GetParam().video, 1);
+    setenv("SDL_RENDER_DRIVER", GetParam().render, 1);
+    if (std::string(GetParam().render) == "software") setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     Engine::Get().Reset();
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');
     dir_ = fs::temp_directory_path() /
-           ("brimble-repaint-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("brimble-repaint-" + std::to_string(::getpid()) + "-" + test);
     fs::remove_all(dir_);
     Log::SetStderr(false);
     Resources::SetRoot(BRIMBLE_FIXTURES_DIR);
@@ -54,7 +66,7 @@ class AppRepaintTest : public ::testing::Test {
     unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
     fs::remove_all(dir_);
   }
-  // A window on SDL's offscreen driver with the software renderer, unpaced.
+  // A window of that drawing, unpaced.
   void Start(int w, int h) {
     AppOptions o;
     o.scene = "app/Repaint";
@@ -121,7 +133,7 @@ class AppRepaintTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(AppRepaintTest, PaintingWhatChangedShowsWhatDrawingEverythingShows) {
+TEST_P(AppRepaintTest, PaintingWhatChangedShowsWhatDrawingEverythingShows) {
   struct Change {
     const char* what;
     std::function<void()> apply;
@@ -190,7 +202,7 @@ TEST_F(AppRepaintTest, PaintingWhatChangedShowsWhatDrawingEverythingShows) {
   }
 }
 
-TEST_F(AppRepaintTest, GlobalChangesDrawTheWholePicture) {
+TEST_P(AppRepaintTest, GlobalChangesDrawTheWholePicture) {
   Start(270, 480);
   Shot("first");
   struct Case {
@@ -216,6 +228,11 @@ TEST_F(AppRepaintTest, GlobalChangesDrawTheWholePicture) {
     EXPECT_EQ(Differing(part, WholeShot(std::string(c.what) + "-after")), 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawings, AppRepaintTest,
+                         ::testing::Values(Drawing{"software", "offscreen", "software"},
+                                           Drawing{"opengl", "x11", "opengl"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace brimble
