@@ -50,8 +50,10 @@ for ((round = 1; round <= pairs; round++)); do
     data="$work/data-$round-$n"  # each run a new player, even when two binaries share a name
     if [ "$screen" = level ]; then
       mkdir -p "$data"
-      sqlite3 "$data/settings.db" "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value)
-        WITHOUT ROWID; INSERT INTO settings VALUES('levelNumber', 1000); PRAGMA user_version = 1;"
+      # The store's own schema, letter for letter, or it takes the file for a damaged one.
+      schema="CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"
+      sqlite3 "$data/settings.db" \
+        "$schema; INSERT INTO settings VALUES('levelNumber', 1000); PRAGMA user_version = 1;"
     fi
     DISPLAY=$display SDL_AUDIODRIVER=dummy "$bin" --lang en --data-dir "$data" \
       --script "$work/script.txt" >/dev/null 2>&1 &

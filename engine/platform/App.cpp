@@ -34,6 +34,7 @@
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HelpOverlay.h"
+#include "engine/platform/KeptBackBuffer.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/platform/SdlEventPump.h"
 #include "engine/platform/TiltBadge.h"
@@ -133,7 +134,8 @@ void CallAll(std::vector<Listener<Fn>>& list, auto&&... args) {
 //-----------------------------------------------------------------------------
 // [SECTION] screen
 //-----------------------------------------------------------------------------
-void DrawOverlays(SDL_Renderer* r) {
+// Draws the desktop overlays; whether any of them showed.
+bool DrawOverlays(SDL_Renderer* r) {
   auto& a = A();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
@@ -142,6 +144,7 @@ void DrawOverlays(SDL_Renderer* r) {
   if (!a.keyHelp) a.help = false;
   const bool hint = a.keyHelp && !a.headless && !a.help && Time::unscaledTime < a.startHintUntil;
   a.overlay.Draw(r, w, h, a.help, hint);
+  return Physics::ShowVolumes() || !a.keys.Tilt().Upright() || Input::Shaking() || a.help || hint;
 }
 
 // Clears, draws every canvas, then the overlays on top. `items` is the frame's collected UI; null
@@ -206,10 +209,10 @@ void DrawFrame() {
   } else {
     // Only what changed is painted again, into the kept frame, which then covers the window.
     // The overlays go on the window above it, never into it, so they cost no repaint of the
-    // game when they come or go.
+    // game when they come or go; unless the window itself is the kept frame, where they do.
     ui.Repaint(a.redraw);
   }
-  DrawOverlays(a.renderer);
+  if (DrawOverlays(a.renderer)) ui.ScreenDrawnOver();
   Device::FlushCaptures();
   SDL_RenderPresent(a.renderer);
   ui.MarkPresented();
@@ -476,6 +479,7 @@ bool App::Init(const AppOptions& options, std::string& error) {
       }
     }
   }
+  if (!options.headless) PreferEglWindows();
   const Uint32 flags =
       options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   a.window =
@@ -485,13 +489,25 @@ bool App::Init(const AppOptions& options, std::string& error) {
     CloseAll();
     return false;
   }
+  const Uint32 accelerated =
+      SDL_RENDERER_ACCELERATED | (a.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   if (options.headless) {
     a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
   } else {
-    a.renderer = SDL_CreateRenderer(
-        a.window, -1, SDL_RENDERER_ACCELERATED | (a.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    a.renderer = SDL_CreateRenderer(a.window, -1, accelerated);
+    if (!a.renderer) {
+      // No EGL to draw through: the window system's own GL, as without the preference.
+      DropEglPreference();
+      a.renderer = SDL_CreateRenderer(a.window, -1, accelerated);
+    }
     if (!a.renderer) a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
   }
+  // A window whose back buffer is kept is itself the last picture: a repaint draws over it and
+  // copies nothing. Elsewhere the picture is kept in a texture and copied onto the window.
+  UiRenderer::Get().SetScreenKeeps(!options.headless && KeepBackBuffer(a.renderer));
+  if (!options.headless)
+    Log::Line(UiRenderer::Get().ScreenKeeps() ? "App: the window keeps its picture"
+                                              : "App: the picture is kept in a texture");
   if (!a.renderer) {
     error = std::string("cannot create a renderer: ") + SDL_GetError();
     CloseAll();

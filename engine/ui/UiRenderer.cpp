@@ -107,6 +107,7 @@ struct UiRenderer::Impl : UiTextureCache {
   int keptW = 0, keptH = 0;
   bool keptStale = true;
   bool keptFailed = false;  // this renderer cannot draw into a texture: submit whole instead
+  bool screenKeeps = false;  // the screen is the kept frame (see SetScreenKeeps)
   std::vector<int> areaIndices;  // scratch: the indices one repainted area draws of one batch
   // The batch being built: from here to the end of prepared.verts / prepared.indices.
   int batchVert = 0, batchIndex = 0;
@@ -470,7 +471,9 @@ void UiRenderer::Repaint(bool whole) {
   stats_.repaintWhole = true;
   stats_.repaintAreas = 1;
   stats_.repaintPixels = (long long)w * h;
-  if (!im.KeepFrame(w, h) || SDL_SetRenderTarget(r, im.kept) != 0) {
+  if (im.screenKeeps) {
+    if (im.kept) im.DropKeptFrame();
+  } else if (!im.KeepFrame(w, h) || SDL_SetRenderTarget(r, im.kept) != 0) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     Submit();
@@ -499,9 +502,24 @@ void UiRenderer::Repaint(bool whole) {
       stats_.repaintPixels += a.Area();
     }
   }
-  SDL_SetRenderTarget(r, nullptr);
   im.keptStale = false;
+  if (im.screenKeeps) return;
+  SDL_SetRenderTarget(r, nullptr);
   SDL_RenderCopy(r, im.kept, nullptr, nullptr);
+}
+
+void UiRenderer::SetScreenKeeps(bool on) {
+  if (impl_->screenKeeps == on) return;
+  impl_->screenKeeps = on;
+  impl_->keptStale = true;
+}
+
+bool UiRenderer::ScreenKeeps() const {
+  return impl_->screenKeeps;
+}
+
+void UiRenderer::ScreenDrawnOver() {
+  if (impl_->screenKeeps) impl_->keptStale = true;
 }
 
 bool UiRenderer::ChangedSincePresented() const {

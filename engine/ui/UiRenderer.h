@@ -58,6 +58,13 @@ class UiRenderer {
   // onto the screen. Where the renderer has no render targets, the screen is cleared and the
   // frame submitted whole.
   void Repaint(bool whole);
+  // The screen keeps its pixels from one present to the next (the window system promised it):
+  // the screen itself is then the kept frame, and Repaint copies nothing.
+  void SetScreenKeeps(bool on);
+  bool ScreenKeeps() const;
+  // Something other than the UI was drawn on the screen since Repaint (an overlay): where the
+  // screen is the kept frame, the next Repaint draws the whole picture.
+  void ScreenDrawnOver();
   // Whether the prepared frame would put other pixels on the screen than the one last marked
   // presented: other geometry, colours, textures or clips, or any texture content made or
   // changed since (a changed label, a new sprite size). True before the first MarkPresented.

@@ -1,7 +1,8 @@
 // A window paints again only what changed, into the picture it keeps, and what it shows then is
 // pixel for pixel what drawing the whole picture afresh shows, whatever changed. On SDL's
 // software renderer always; on OpenGL too where there is a display (DISPLAY set), since the
-// desktop window draws with it.
+// desktop window draws with it: once through EGL, whose window keeps its back buffer and so is
+// the kept picture itself, and once through GLX, where the picture is kept in a texture.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -33,9 +35,15 @@ namespace fs = std::filesystem;
 
 struct Drawing {
   const char* name;
-  const char* video;   // SDL video driver
-  const char* render;  // SDL render driver
+  const char* video;     // SDL video driver
+  const char* render;    // SDL render driver
+  const char* forceEgl;  // SDL_VIDEO_X11_FORCE_EGL as the environment sets it; null: unset
+  bool windowKept;       // the window itself is the kept picture
 };
+
+void PrintTo(const Drawing& d, std::ostream* os) {
+  *os << d.name;
+}
 
 class AppRepaintTest : public ::testing::TestWithParam<Drawing> {
  protected:
@@ -46,6 +54,7 @@ class AppRepaintTest : public ::testing::TestWithParam<Drawing> {
     setenv("SDL_VIDEODRIVER", GetParam().video, 1);
     setenv("SDL_RENDER_DRIVER", GetParam().render, 1);
     if (std::string(GetParam().render) == "software") setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    if (GetParam().forceEgl) setenv("SDL_VIDEO_X11_FORCE_EGL", GetParam().forceEgl, 1);
     Engine::Get().Reset();
     std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(test.begin(), test.end(), '/', '-');
@@ -64,6 +73,7 @@ class AppRepaintTest : public ::testing::TestWithParam<Drawing> {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_RENDER_DRIVER");
     unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    unsetenv("SDL_VIDEO_X11_FORCE_EGL");
     fs::remove_all(dir_);
   }
   // A window of that drawing, unpaced.
@@ -78,6 +88,13 @@ class AppRepaintTest : public ::testing::TestWithParam<Drawing> {
     std::string error;
     ASSERT_TRUE(App::Init(o, error)) << error;
     Time::targetFrameRate = 100000;
+  }
+  // Whether the drawing this test is about is the one the window got; a machine without EGL
+  // has no window that keeps its back buffer.
+  bool GotTheDrawing() {
+    if (UiRenderer::Get().ScreenKeeps() == GetParam().windowKept) return true;
+    EXPECT_FALSE(UiRenderer::Get().ScreenKeeps()) << "a kept window nobody asked for";
+    return false;
   }
   // Steps one frame, saving what the window shows at its end.
   PixelImage Shot(const std::string& name) {
@@ -171,6 +188,7 @@ TEST_P(AppRepaintTest, PaintingWhatChangedShowsWhatDrawingEverythingShows) {
     const std::string at = std::to_string(size.w) + "x" + std::to_string(size.h);
     SCOPED_TRACE(at);
     Start(size.w, size.h);
+    if (!GotTheDrawing()) GTEST_SKIP() << "no EGL window that keeps its back buffer";
     front = Find("Front");  // found while it is active
     PixelImage before = Shot(at + "-first");
     EXPECT_TRUE(UiRenderer::Get().Stats().repaintWhole) << "nothing kept before the first frame";
@@ -204,6 +222,7 @@ TEST_P(AppRepaintTest, PaintingWhatChangedShowsWhatDrawingEverythingShows) {
 
 TEST_P(AppRepaintTest, GlobalChangesDrawTheWholePicture) {
   Start(270, 480);
+  if (!GotTheDrawing()) GTEST_SKIP() << "no EGL window that keeps its back buffer";
   Shot("first");
   struct Case {
     const char* what;
@@ -230,8 +249,10 @@ TEST_P(AppRepaintTest, GlobalChangesDrawTheWholePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, AppRepaintTest,
-                         ::testing::Values(Drawing{"software", "offscreen", "software"},
-                                           Drawing{"opengl", "x11", "opengl"}),
+                         ::testing::Values(
+                             Drawing{"software", "offscreen", "software", nullptr, false},
+                             Drawing{"egl", "x11", "opengl", nullptr, true},
+                             Drawing{"glx", "x11", "opengl", "0", false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
