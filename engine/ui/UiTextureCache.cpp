@@ -77,6 +77,7 @@ void UiTextureCache::CloseFonts() {
   if (TTF_WasInit())
     for (auto& [px, f] : fonts) TTF_CloseFont(f);
   fonts.clear();
+  fontUsed.clear();
   ttfReady = false;
 }
 
@@ -258,7 +259,10 @@ TTF_Font* UiTextureCache::Font(int px) {
     }
     ttfReady = true;
   }
-  if (auto it = fonts.find(px); it != fonts.end()) return it->second;
+  if (auto it = fonts.find(px); it != fonts.end()) {
+    fontUsed[px] = Frame();
+    return it->second;
+  }
   TTF_Font* f = TTF_OpenFontIndex(UiFontPath().c_str(), px, 0);
   if (!f) {
     Log::Error("UI", "could not open font " + UiFontPath() + ": " + TTF_GetError());
@@ -266,6 +270,7 @@ TTF_Font* UiTextureCache::Font(int px) {
     return nullptr;
   }
   fonts[px] = f;
+  fontUsed[px] = Frame();
   return f;
 }
 
@@ -373,6 +378,17 @@ int UiTextureCache::Fit(const std::string& text, int px, int wrap, int boxW, int
 
 void UiTextureCache::Evict() {
   const long long now = Frame();
+  // Each size is a font of its own with its glyph cache (some hundred KiB of a large CJK font),
+  // and fitted titles, a resized window or another screen ask for new sizes without end.
+  for (auto it = fonts.begin(); it != fonts.end();) {
+    if (now - fontUsed[it->first] > kEvictFrames) {
+      if (TTF_WasInit()) TTF_CloseFont(it->second);
+      fontUsed.erase(it->first);
+      it = fonts.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = texts.begin(); it != texts.end();) {
     if (now - it->second.lastUsed > kEvictFrames) {
       if (it->second.own && it->second.tex.texture) {

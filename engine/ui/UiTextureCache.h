@@ -47,6 +47,7 @@ struct UiTextureCache {
 
   // Fonts by pixel size; text textures by content.
   std::unordered_map<int, TTF_Font*> fonts;
+  std::unordered_map<int, long long> fontUsed;  // the frame each open size was last asked for
   bool ttfReady = false, ttfFailed = false;
   struct TextEntry {
     UiTexture tex;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/ui/FontLookup.h"
 #include "engine/ui/UiTextureCache.h"
 
@@ -79,6 +80,29 @@ TEST_F(TextFit, AFiftyKilobyteTitleFitsInAMoment) {
   ASSERT_LT(fitted, 60);
   EXPECT_TRUE(fitsAt(fitted)) << fitted;
   EXPECT_FALSE(fitsAt(up)) << up;
+}
+
+TEST_F(TextFit, AFontSizeUnusedForAFewSecondsIsClosedAndOneInUseStaysOpen) {
+  // Each size is a font of its own: titles fitted at many sizes, or a window resized again and
+  // again, must not keep every size they ever asked for.
+  const long long start = Time::frameCount;
+  UiTextureCache cache;
+  for (int px = 10; px < 60; ++px) cache.Measure("Level 1", px, 0);
+  EXPECT_EQ(cache.fonts.size(), 50u);
+  TTF_Font* kept = cache.fonts.at(30);
+  for (int i = 0; i < 4; ++i) {  // 30 keeps being asked for, every 100 frames
+    Time::frameCount += 100;
+    cache.Measure("Level 1", 30, 0);
+    cache.Evict();
+  }
+  EXPECT_EQ(cache.fonts.size(), 1u) << "sizes unused for 400 frames are closed";
+  ASSERT_EQ(cache.fonts.count(30), 1u);
+  EXPECT_EQ(cache.fonts.at(30), kept) << "the size in use was never reopened";
+  Time::frameCount += 301;
+  cache.Evict();
+  EXPECT_TRUE(cache.fonts.empty());
+  EXPECT_GT(cache.Measure("Level 1", 30, 0).x, 0.f) << "a closed size opens again when asked for";
+  Time::frameCount = start;
 }
 
 }  // namespace
