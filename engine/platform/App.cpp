@@ -479,7 +479,10 @@ bool App::Init(const AppOptions& options, std::string& error) {
       }
     }
   }
-  if (!options.headless) PreferEglWindows();
+  // A benchmark draws every frame whole, on the window system's usual GL, as a bare SDL program
+  // would: nothing to keep, so nothing to ask for.
+  const bool keepPicture = !options.headless && !options.presentEveryFrame;
+  if (keepPicture) PreferEglWindows();
   const Uint32 flags =
       options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   a.window =
@@ -495,7 +498,7 @@ bool App::Init(const AppOptions& options, std::string& error) {
     a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
   } else {
     a.renderer = SDL_CreateRenderer(a.window, -1, accelerated);
-    if (!a.renderer) {
+    if (!a.renderer && keepPicture) {
       // No EGL to draw through: the window system's own GL, as without the preference.
       DropEglPreference();
       a.renderer = SDL_CreateRenderer(a.window, -1, accelerated);
@@ -504,8 +507,8 @@ bool App::Init(const AppOptions& options, std::string& error) {
   }
   // A window whose back buffer is kept is itself the last picture: a repaint draws over it and
   // copies nothing. Elsewhere the picture is kept in a texture and copied onto the window.
-  UiRenderer::Get().SetScreenKeeps(!options.headless && KeepBackBuffer(a.renderer));
-  if (!options.headless)
+  UiRenderer::Get().SetScreenKeeps(keepPicture && KeepBackBuffer(a.renderer));
+  if (keepPicture)
     Log::Line(UiRenderer::Get().ScreenKeeps() ? "App: the window keeps its picture"
                                               : "App: the picture is kept in a texture");
   if (!a.renderer) {
