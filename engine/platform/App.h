@@ -99,8 +99,9 @@ class App {
 
   static long long FramesRun();  // Steps that ran a frame since Init
   // Frames drawn and presented since Init. Windowed, a frame is drawn only when what it shows
-  // differs from the screen (or the window was exposed or resized); headless, only when a
-  // screenshot is taken: nobody looks at a headless screen in between.
+  // differs from the screen (or the window was exposed or resized), and then only the areas
+  // that changed are painted again over the kept last picture (UiRenderer::Repaint); headless,
+  // only when a screenshot is taken: nobody looks at a headless screen in between.
   static long long FramesPresented();
 };
 
