@@ -121,6 +121,11 @@ def main():
                                  os.path.join(work, "data"), "--script", path],
                                 env=env, stdout=subprocess.DEVNULL, stderr=err)
     samples = []
+    # Once the game says it quits, what follows is its teardown and LeakSanitizer's scan of the
+    # whole heap, which briefly takes a hundred MiB and more: not the game's memory, so no sample.
+    quitting = False
+    seen = b""
+    log = open(err_path, "rb")
     # A hang is a game that stops getting through its script: far slower than the slowest pace
     # the sanitizer build keeps (about 4x game time at worst on a busy machine).
     deadline = start + max(600, a.minutes * 60 * 8)
@@ -128,8 +133,11 @@ def main():
     while proc.poll() is None:
         time.sleep(1)
         now = time.time()
+        if not quitting:
+            seen = seen[-32:] + log.read()
+            quitting = b"App: quit" in seen
         kib = rss_kib(proc.pid)
-        if kib:
+        if kib and not quitting:
             samples.append((now - start, kib))
         if now >= next_report and kib:
             print("soak: %6.0f s wall, resident %d MiB" % (now - start, kib // 1024), flush=True)
@@ -141,6 +149,7 @@ def main():
             print("0 passed, 1 failed")
             return 1
     code = proc.returncode
+    log.close()
     with open(err_path, errors="replace") as f:
         err_text = f.read()
     reports = [l for l in err_text.splitlines()
