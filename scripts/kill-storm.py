@@ -170,10 +170,12 @@ def bad_values(rows, now, kinds):
     if now["day"] and not re.fullmatch(r"\d{4}-\d\d-\d\d", str(now["day"])):
         bad.append("LastSignDay is %r" % now["day"])
     if "EquipedIdKey" in rows:
-        # The list is written before the equipped id, so the equipped skin is always an owned one.
+        # A skin is equipped once its videos are watched (one with a price too is worn before it
+        # is paid), and the list is written before the equipped id: the equipped skin's videos
+        # are always done in the stored list.
         eq = rows["EquipedIdKey"]
-        if now["skins"] and now["skins"].get(eq) != (0, 0):
-            bad.append("skin %r is equipped but not owned (%s)" % (eq, now["skins"].get(eq)))
+        if now["skins"] and now["skins"].get(eq, (0, 1))[1] != 0:
+            bad.append("skin %r is equipped with videos left (%s)" % (eq, now["skins"].get(eq)))
     return bad
 
 
