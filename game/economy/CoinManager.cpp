@@ -30,10 +30,30 @@ int CoinManager::coin() {
 void CoinManager::coin(int value) {
   _coin = value;
   SettingsStore::Get().SetInt(kKey, value);
+  Announce();
+}
+
+int CoinManager::shown() {
+  return std::max(0, coin() - arriving);
+}
+
+void CoinManager::AddArriving(int value) {
+  // Raised first, so the credit below shows nothing yet.
+  if (value > 0 && __builtin_add_overflow(arriving, value, &arriving)) arriving = INT_MAX;
+  AddCoin(value);
+}
+
+void CoinManager::Arrive(int value) {
+  arriving -= std::clamp(value, 0, arriving);
+  Announce();
+}
+
+void CoinManager::Announce() {
   if (UpdateCoin.empty()) return;
+  const int now = shown();
   auto listeners = UpdateCoin;  // a listener may bind or clear others
   for (auto& l : listeners)
-    if (l.action) l.action(value);
+    if (l.action) l.action(now);
 }
 
 void CoinManager::AddCoin(int value) {
@@ -44,7 +64,7 @@ void CoinManager::AddCoin(int value) {
 }
 
 void CoinManager::BindEvent(const void* owner, CoinListener action) {
-  const int now = coin();
+  const int now = shown();
   if (action) action(now);
   UpdateCoin.push_back({owner, std::move(action)});
 }

@@ -1,6 +1,7 @@
-// The reward fly-in: splitting the amount over the coins and crediting it as they arrive.
+// The reward fly-in: crediting the amount at once and showing it over the coins as they arrive.
 #include "game/economy/CoinPool.h"
 
+#include <algorithm>
 #include <random>
 
 #include "engine/core/SceneObject.h"
@@ -32,7 +33,22 @@ void CoinPool::Awake() {
   midTrans = Object()->Find("Mid");
 }
 
+void CoinPool::OnDisable() {
+  ShowTheRest();
+}
+
+void CoinPool::OnDestroy() {
+  ShowTheRest();
+}
+
+void CoinPool::ShowTheRest() {
+  if (unshown == 0) return;
+  CoinManager::Arrive(unshown);
+  unshown = 0;
+}
+
 void CoinPool::Show(Vec3 pos, int coin, std::function<void()> returnAction_) {
+  ShowTheRest();
   const int n = static_cast<int>(coins.size());
   getcoin = coin;
   returnAction = std::move(returnAction_);
@@ -48,6 +64,8 @@ void CoinPool::Show(Vec3 pos, int coin, std::function<void()> returnAction_) {
   }
   timecoin = coin / n;
   finalcoin = timecoin + coin % n;
+  CoinManager::AddArriving(coin);
+  unshown = std::max(coin, 0);
   if (!Object()->ActiveSelf()) Object()->SetActive(true);  // coins only fly in an active panel
 
   const Vec3 mid = midTrans ? midTrans->WorldPosition() : Vec3{};
@@ -71,11 +89,11 @@ void CoinPool::Show(Vec3 pos, int coin, std::function<void()> returnAction_) {
 void CoinPool::TweenComplete() {
   completeCount += 1;
   VibratorManager::Trigger(1);
-  if (completeCount != static_cast<int>(coins.size())) {
-    CoinManager::AddCoin(timecoin);
-    return;
-  }
-  CoinManager::AddCoin(finalcoin);
+  const bool last = completeCount == static_cast<int>(coins.size());
+  const int share = std::clamp(last ? finalcoin : timecoin, 0, unshown);
+  unshown -= share;
+  CoinManager::Arrive(share);
+  if (!last) return;
   if (auto action = returnAction) action();
 }
 

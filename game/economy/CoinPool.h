@@ -1,6 +1,7 @@
-// CoinPool: the reward fly-in panel. A reward earned on screen is not added at once: a fixed set
-// of coin (key) images flies from the reward's place to the counter, and each arrival credits its
-// share; the last one credits the remainder and calls the caller's action.
+// CoinPool: the reward fly-in panel. A fixed set of coin (key) images flies from the reward's
+// place to the counter. The reward is credited and stored when the fly-in starts, so closing the
+// game mid-flight loses nothing; the counters show it as it lands: each arrival its share, the
+// last one the remainder, which then calls the caller's action.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -25,17 +26,24 @@ class CoinPool : public Extends<CoinPool, UIPanel> {
   int getcoin = 0;                     // the amount of the current fly-in
   int timecoin = 0;                    // credited by each arrival but the last: amount / N
   int finalcoin = 0;                   // credited by the last: timecoin + amount mod N
+  int unshown = 0;  // of the current fly-in, credited but not yet shown on the counters
 
   void Awake() override;  // the panel's lists, then coins and "Mid"
+  void OnDisable() override;  // coins stopped mid-flight: the counters show their keys at once
+  void OnDestroy() override;
 
   using UIPanel::Show;
   // Flies every coin from `pos` (world units) to the counter and credits `coin` over the
   // arrivals, then calls `returnAction_` (may be empty). A Show while coins are flying restarts
-  // them all: the rest of the earlier amount is not credited and its action is not called.
+  // them all: the rest of the earlier amount (already credited) is shown at once and its action
+  // is not called.
   void Show(Vec3 pos, int coin, std::function<void()> returnAction_);
   void TweenComplete();  // one coin has arrived
 
   static void SeedRandom(uint32_t seed);  // the flight shapes' dice, for repeatable runs
+
+ private:
+  void ShowTheRest();  // hands what is still unshown to the counters
 };
 
 }  // namespace brimble

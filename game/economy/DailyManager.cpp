@@ -127,18 +127,19 @@ int DailyManager::GetThisDayIndex() {
 
 void DailyManager::SignIn(int mul, Vec3 pos) {
   const int d = todayindex;
+  const int reward = DailyClass{d, DailyRewradState::Got}.Reward() * mul;
+  auto hide = [] { UIManager::HidePanel<DailyRewardPanel>(); };
+  // The keys are credited (the fly-in credits them as it starts) before the day is marked signed:
+  // a stop between the writes leaves the day to sign again, never a signed day without its keys.
+  CoinPool* pool = UIManager::GetPanel<CoinPool>();
+  if (pool)
+    pool->Show(pos, reward, hide);
+  else
+    CoinManager::AddCoin(reward);  // the keys are the player's whatever the scene lacks
   SettingsStore::Get().SetInt(DayKey(d), 1);
   SettingsStore::Get().SetString(kLastSignDay, Today());
   UpdateDailyState();
-  const int reward = DailyClass{d, DailyRewradState::Got}.Reward() * mul;
-  auto hide = [] { UIManager::HidePanel<DailyRewardPanel>(); };
-  if (CoinPool* pool = UIManager::GetPanel<CoinPool>()) {
-    pool->Show(pos, reward, hide);
-  } else {
-    // The keys are the player's whatever the scene lacks.
-    CoinManager::AddCoin(reward);
-    hide();
-  }
+  if (!pool) hide();
 }
 
 }  // namespace brimble

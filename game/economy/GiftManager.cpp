@@ -133,6 +133,9 @@ void GiftManager::OnGiftBtnClick() {
   isGiftReady = StoredInt("GiftManager", kGiftReadyNum, 1, 0, 1) == 1;
   if (!isGiftReady) return;
   isGiftReady = false;
+  // The reward is credited before the gift is marked taken: a stop between the writes leaves the
+  // gift to take again, never a gift taken without its keys.
+  if (auto action = OnGiftBtnClickEvent) action();
   store.SetInt(kGiftReadyNum, 0);
   store.SetString(kLastCountDownTicks, std::to_string(LocalClock::NowTicks()));
   // The count only picks the next wait (the last one from the fourth gift on): it stops growing.
@@ -141,7 +144,6 @@ void GiftManager::OnGiftBtnClick() {
   currentTargetSeconds = GetCurrentCoundDownTarget();
   Log::Line("count down number: " + std::to_string(n));
   StartLoop();
-  if (auto action = OnGiftBtnClickEvent) action();
   if (Animator* a = glide.get()) {
     if (!a->Play(restClip)) a->speed = 0;  // without a rest pose, freeze where it is
   }

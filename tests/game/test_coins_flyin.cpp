@@ -1,5 +1,5 @@
-// The reward fly-in: shares credited per arrival, the remainder on the last, one action, haptics
-// per arrival, a restart dropping the earlier fly-in, and the images' fade.
+// The reward fly-in: the amount stored at once, shown per arrival with the remainder on the last,
+// one action, haptics per arrival, a restart or a stop mid-flight showing the rest, and the fade.
 #include "engine/files/Resources.h"
 #include "game/economy/CoinPool.h"
 #include "tests/game/test_sdk_fixture.h"
@@ -33,13 +33,13 @@ class CoinFlyInTest : public ServicesTest {
   int last_ = -1;
 };
 
-TEST_F(CoinFlyInTest, ArrivalsCreditTheirSharesAndTheLastTheRest) {
+TEST_F(CoinFlyInTest, TheAmountIsStoredAtOnceAndShownShareByShareAsTheCoinsArrive) {
   struct Case {
     int amount;
     std::vector<int> credits;
   } cases[] = {
       {7, {1, 1, 1, 1, 3}},
-      {1, {0, 0, 0, 0, 1}},  // each share of 0 still stores and announces
+      {1, {0, 0, 0, 0, 1}},  // each share of 0 still announces
       {10, {2, 2, 2, 2, 2}},
       {2, {0, 0, 0, 0, 2}},
   };
@@ -50,12 +50,17 @@ TEST_F(CoinFlyInTest, ArrivalsCreditTheirSharesAndTheLastTheRest) {
     const int before = CoinManager::coin();
     int actions = 0;
     pool_->Show({-3, -6, 0}, c.amount, [&] { ++actions; });
-    EXPECT_EQ(CoinManager::coin(), before) << c.amount;  // nothing before the first arrival
+    // A stop now must not lose the keys: they are the player's before the first coin lands, but
+    // the counters show nothing of them yet.
+    EXPECT_EQ(SettingsStore::Get().GetInt("coin"), before + c.amount) << c.amount;
+    EXPECT_EQ(CoinManager::shown(), before) << c.amount;
+    EXPECT_EQ(last_, before) << c.amount;
+    credits_.clear();
     Run(1.1f);
     EXPECT_EQ(credits_, c.credits) << c.amount;
     EXPECT_EQ(actions, 1) << c.amount;
     EXPECT_EQ(CoinManager::coin(), before + c.amount);
-    EXPECT_EQ(SettingsStore::Get().GetInt("coin"), before + c.amount);
+    EXPECT_EQ(CoinManager::shown(), before + c.amount);
     EXPECT_EQ(Haptics::History(), std::vector<int>(5, 1)) << c.amount;
     Run(0.5f);
   }
@@ -76,17 +81,37 @@ TEST_F(CoinFlyInTest, LaterImagesArriveFirst) {
   for (auto& r : pool_->coins) EXPECT_EQ(r->Object()->WorldPosition(), target_->WorldPosition());
 }
 
-TEST_F(CoinFlyInTest, ASecondShowMidFlightDropsTheRestOfTheFirst) {
+TEST_F(CoinFlyInTest, ASecondShowMidFlightShowsTheRestOfTheFirstAndDropsItsAction) {
   std::vector<std::string> ran;
   pool_->Show({0, 0, 0}, 7, [&] { ran.push_back("first"); });
-  Run(0.8f);  // the three fastest have arrived and credited 1 each
-  const int credited = CoinManager::coin();
-  ASSERT_EQ(credited, 3);
+  Run(0.8f);  // the three fastest have arrived and shown 1 each
+  ASSERT_EQ(last_, 3);
   pool_->Show({1, 1, 0}, 2, [&] { ran.push_back("second"); });
+  EXPECT_EQ(last_, 7);  // the first reward's unshown keys land on the counter at once
   Run(1.1f);
   EXPECT_EQ(ran, std::vector<std::string>{"second"});
-  EXPECT_EQ(CoinManager::coin(), credited + 2);
+  EXPECT_EQ(CoinManager::coin(), 9);
+  EXPECT_EQ(last_, 9);
+  EXPECT_EQ(SettingsStore::Get().GetInt("coin"), 9);
   for (auto& r : pool_->coins) EXPECT_EQ(r->timer, 1.f);
+}
+
+TEST_F(CoinFlyInTest, APoolHiddenOrDestroyedMidFlightShowsEveryKey) {
+  // Hidden first (a Show brings it back), destroyed last.
+  const std::function<void()> stops[] = {[&] { poolObject_->SetActive(false); },
+                                         [&] {
+                                           Scene::Get().Destroy(poolObject_);
+                                           Run(0.05f);
+                                         }};
+  for (const auto& stop : stops) {
+    const int before = CoinManager::coin();
+    pool_->Show({0, 0, 0}, 6, nullptr);
+    Run(0.8f);
+    ASSERT_LT(last_, before + 6);
+    stop();
+    EXPECT_EQ(last_, before + 6);
+    EXPECT_EQ(CoinManager::shown(), CoinManager::coin());
+  }
 }
 
 TEST_F(CoinFlyInTest, ImagesGrowAndFadeOutAfterArriving) {

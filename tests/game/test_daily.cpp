@@ -44,7 +44,10 @@ class Daily : public EconomyWorld {
       Tap("DailyRewardPanel/Card/VideoBtn");
       AdsController::VideoReturn("");  // the plug-in reports the video watched to its end
     }
+    // A stop while the keys fly must not lose them: they are stored before the first lands.
+    const int stored = SettingsStore::Get().GetInt("coin");
     Seconds(1.5f);  // the keys fly in, then the calendar hides
+    EXPECT_EQ(stored, CoinManager::coin());
     return CoinManager::coin() - before;
   }
 };

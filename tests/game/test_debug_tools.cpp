@@ -87,7 +87,8 @@ TEST_F(DebugTools, F2ShowsAndHidesTheOverlayWithTrueNumbersKeysAndAFlyIn) {
   const int before = CoinManager::coin();
   EXPECT_EQ(TextOf("TestKeys/KeyCount"), std::to_string(before));
   TapOnce("TestPanel/FlyBtn");
-  EXPECT_EQ(CoinManager::coin(), before) << "credited as the key arrives";
+  EXPECT_EQ(CoinManager::coin(), before + 1) << "stored as the key starts flying";
+  EXPECT_EQ(TextOf("TestKeys/KeyCount"), std::to_string(before)) << "shown as it arrives";
   Steps(75);
   EXPECT_EQ(CoinManager::coin(), before + 1);
   EXPECT_EQ(TextOf("TestKeys/KeyCount"), std::to_string(before + 1));

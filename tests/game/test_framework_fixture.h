@@ -75,6 +75,7 @@ class GameWorld : public ::testing::Test {
     GameController::leveltimer = 0;
     GameController::godmode = false;
     CoinManager::firstget = true;
+    CoinManager::arriving = 0;
     CoinManager::UpdateCoin.clear();
     AdsController::isVideoAvailable = false;
     TextExtend::oncomplete = nullptr;

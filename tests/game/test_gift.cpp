@@ -71,7 +71,9 @@ class Gift : public EconomyWorld {
   int Take() {
     const int before = CoinManager::coin();
     Tap("GiftBtn");
+    const int stored = SettingsStore::Get().GetInt("coin");  // kept if the game stops mid-flight
     Seconds(1.5f);
+    EXPECT_EQ(stored, CoinManager::coin());
     return CoinManager::coin() - before;
   }
 };

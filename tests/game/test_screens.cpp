@@ -96,7 +96,8 @@ TEST_F(Screens, AHintWithoutKeysOffersAKeyVideoWhoseKeyFliesInAndThenBuysTheHint
   ASSERT_FALSE(Shown("[UI]/VideoPanel")) << "a finished video closes the offer";
   EXPECT_TRUE(Shown("[UI]/HintPanel"));
   EXPECT_FALSE(Shown("Level01/Game")) << "an offer from a hint row passes no level";
-  EXPECT_EQ(CoinManager::coin(), 0) << "the key is credited as it arrives, not at once";
+  EXPECT_EQ(CoinManager::coin(), 1) << "the key is stored as it starts flying";
+  EXPECT_EQ(TextOf("HintPanel/KeyBar/KeyCount"), "0") << "and shown as it arrives";
   Seconds(1.2f);
   EXPECT_EQ(CoinManager::coin(), 1);
   EXPECT_EQ(TextOf("HintPanel/KeyBar/KeyCount"), "1");

@@ -56,6 +56,7 @@ class ServicesTest : public ::testing::Test {
   static void ResetStatics() {
     CoinManager::_coin = 0;
     CoinManager::firstget = true;
+    CoinManager::arriving = 0;
     CoinManager::UpdateCoin.clear();
     VibratorManager::vibratorEnable = true;
     VibratorManager::OnSwitch.clear();
