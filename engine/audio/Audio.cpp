@@ -4,7 +4,6 @@
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 
 #include "engine/audio/AudioInternal.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/files/Log.h"
@@ -63,11 +63,18 @@ struct Service {
   std::vector<Voice> voices;
   std::vector<uint64_t> channelToken;  // per mixer channel: the token of the voice using it
   uint64_t musicToken = 0;             // the voice on the music stream, 0 when it is free
+  // The mixer's functions once it was found open; kept after it closes, to free what it decoded
+  // (the library stays loaded).
+  const MixerLibrary* mixer = nullptr;
+  std::function<void()> openDevice;  // the platform's, for the next sound started without one
 };
 
 Service& S() {
   static Service s;
   return s;
+}
+const MixerLibrary& M() {
+  return *S().mixer;
 }
 bool DeviceLive();
 void PickUp();
@@ -163,7 +170,7 @@ Mix_Chunk* ChunkFor(ClipEntry& e) {
   if (!e.ok || !DeviceLive()) return nullptr;
   if (!e.chunkTried) {
     e.chunkTried = true;
-    e.chunk = Mix_LoadWAV(e.file.c_str());
+    e.chunk = M().Mix_LoadWAV(e.file.c_str());
     if (!e.chunk) Log::Warn("Audio", "cannot decode \"" + e.file + "\": " + Mix_GetError());
   }
   return e.chunk;
@@ -175,15 +182,15 @@ Mix_Music* MusicFor(ClipEntry& e) {
   if (!e.ok || !DeviceLive()) return nullptr;
   if (!e.musicTried) {
     e.musicTried = true;
-    e.music = Mix_LoadMUS(e.file.c_str());
+    e.music = M().Mix_LoadMUS(e.file.c_str());
     if (!e.music) Log::Warn("Audio", "cannot stream \"" + e.file + "\": " + Mix_GetError());
   }
   return e.music;
 }
 
 void FreeDecoded(ClipEntry& e) {
-  if (e.chunk) Mix_FreeChunk(e.chunk);
-  if (e.music) Mix_FreeMusic(e.music);  // halts it first when it is the one playing
+  if (e.chunk) M().Mix_FreeChunk(e.chunk);
+  if (e.music) M().Mix_FreeMusic(e.music);  // halts it first when it is the one playing
   e.chunk = nullptr;
   e.music = nullptr;
   e.chunkTried = e.musicTried = false;
@@ -210,9 +217,12 @@ void ForgetDevice() {
 // our back is let go, so neither side has to know the order the other starts in.
 bool DeviceLive() {
   Service& s = S();
-  const bool open = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+  // Asking costs no library: until sound is first wanted the mixer is not even loaded.
+  const MixerLibrary* mixer = MixerIfOpen();
+  if (mixer) s.mixer = mixer;
+  const bool open = mixer && mixer->Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
   if (open && !s.device) {
-    Mix_AllocateChannels(kChannels);
+    M().Mix_AllocateChannels(kChannels);
     s.channelToken.assign(kChannels, 0);
     s.device = true;
     s.owned = false;
@@ -244,8 +254,8 @@ void Release(Voice& v) {
 }
 
 void Silence(Voice& v) {
-  if (OwnsChannel(v)) Mix_HaltChannel(v.channel);
-  if (OwnsMusic(v)) Mix_HaltMusic();
+  if (OwnsChannel(v)) M().Mix_HaltChannel(v.channel);
+  if (OwnsMusic(v)) M().Mix_HaltMusic();
   Release(v);
 }
 
@@ -273,8 +283,8 @@ bool Stream(Voice& v, ClipEntry& e, double at) {
   if (s.musicToken != 0) return false;
   Mix_Music* music = MusicFor(e);
   if (!music) return false;
-  Mix_VolumeMusic(VolumeOf(v));  // before the first buffer is mixed
-  if (Mix_FadeInMusicPos(music, v.loop ? -1 : 0, 0, at) != 0) return false;
+  M().Mix_VolumeMusic(VolumeOf(v));  // before the first buffer is mixed
+  if (M().Mix_FadeInMusicPos(music, v.loop ? -1 : 0, 0, at) != 0) return false;
   v.onMusic = true;
   v.token = s.nextToken++;
   s.musicToken = v.token;
@@ -286,12 +296,12 @@ bool Sound(Voice& v, ClipEntry& e) {
   Service& s = S();
   Mix_Chunk* chunk = ChunkFor(e);
   if (!chunk) return false;
-  const int ch = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
+  const int ch = M().Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
   if (ch < 0 || ch >= static_cast<int>(s.channelToken.size())) return false;
   v.channel = ch;
   v.token = s.nextToken++;
   s.channelToken[ch] = v.token;
-  Mix_Volume(ch, VolumeOf(v));
+  M().Mix_Volume(ch, VolumeOf(v));
   return true;
 }
 
@@ -304,7 +314,7 @@ void PickUp() {
     if (!v.stream && !v.loop) continue;
     ClipEntry& e = Clip(v.clip);
     const bool on = (v.stream && Stream(v, e, v.time)) || (v.loop && Sound(v, e));
-    if (on && v.paused) v.onMusic ? Mix_PauseMusic() : Mix_Pause(v.channel);
+    if (on && v.paused) v.onMusic ? M().Mix_PauseMusic() : M().Mix_Pause(v.channel);
   }
 }
 
@@ -332,6 +342,12 @@ uint32_t StartVoice(AudioSource* owner, const AudioClip& clip, bool loop, float 
   v.scale = std::max(0.f, volumeScale);
   v.startFrame = Scene::Get().InFrame() ? Time::frameCount : -1;
   v.stream = stream;
+  if (s.openDevice && !DeviceLive()) {
+    const auto open = std::move(s.openDevice);
+    s.openDevice = nullptr;
+    open();
+    DeviceLive();
+  }
   // The music stream is one: a second streamed clip while it is taken is decoded as an effect.
   if (!(stream && Stream(v, e, 0))) Sound(v, e);
   s.voices.push_back(std::move(v));
@@ -361,16 +377,16 @@ void PauseVoices(const AudioSource* owner, bool paused) {
   for (auto& v : S().voices) {
     if (v.owner.get() != owner || v.finished || v.paused == paused) continue;
     v.paused = paused;
-    if (OwnsChannel(v)) paused ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
-    if (OwnsMusic(v)) paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+    if (OwnsChannel(v)) paused ? M().Mix_Pause(v.channel) : M().Mix_Resume(v.channel);
+    if (OwnsMusic(v)) paused ? M().Mix_PauseMusic() : M().Mix_ResumeMusic();
   }
 }
 
 void RefreshVolumes(const AudioSource* owner) {
   for (auto& v : S().voices) {
     if (v.owner.get() != owner) continue;
-    if (OwnsChannel(v)) Mix_Volume(v.channel, VolumeOf(v));
-    if (OwnsMusic(v)) Mix_VolumeMusic(VolumeOf(v));
+    if (OwnsChannel(v)) M().Mix_Volume(v.channel, VolumeOf(v));
+    if (OwnsMusic(v)) M().Mix_VolumeMusic(VolumeOf(v));
   }
 }
 
@@ -396,8 +412,8 @@ VoiceState State(uint32_t id) {
 int MixerVolume(uint32_t id) {
   const Voice* v = Find(id);
   if (!v) return -1;
-  if (OwnsMusic(*v)) return Mix_VolumeMusic(-1);
-  return OwnsChannel(*v) ? Mix_Volume(v->channel, -1) : -1;
+  if (OwnsMusic(*v)) return M().Mix_VolumeMusic(-1);
+  return OwnsChannel(*v) ? M().Mix_Volume(v->channel, -1) : -1;
 }
 
 }  // namespace audio_detail
@@ -418,11 +434,16 @@ bool Open(bool device) {
     Log::Warn("Audio", std::string("no audio device (") + SDL_GetError() + "); playing silently");
     return false;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (!Mixer()) {  // said in the log
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  s.mixer = Mixer();
+  M().Mix_Init(MIX_INIT_OGG);
+  if (M().Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Log::Warn("Audio",
               std::string("cannot open the mixer (") + Mix_GetError() + "); playing silently");
-    Mix_Quit();
+    M().Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -434,13 +455,13 @@ bool Open(bool device) {
 void Close() {
   Service& s = S();
   if (!DeviceLive()) return;
-  Mix_HaltChannel(-1);
-  if (s.musicToken != 0) Mix_HaltMusic();
+  M().Mix_HaltChannel(-1);
+  if (s.musicToken != 0) M().Mix_HaltMusic();
   const bool owned = s.owned;
   ForgetDevice();
   if (!owned) return;  // the platform's mixer: it closes it
-  Mix_CloseAudio();
-  Mix_Quit();
+  M().Mix_CloseAudio();
+  M().Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -448,10 +469,20 @@ bool HasDevice() {
   return DeviceLive();
 }
 
+void OpenDeviceOnFirstSound(std::function<void()> open) {
+  Service& s = S();
+  s.openDevice = nullptr;
+  if (open && VoiceCount() > 0)
+    open();
+  else
+    s.openDevice = std::move(open);
+  DeviceLive();
+}
+
 double StreamPosition() {
   if (!DeviceLive() || S().musicToken == 0) return -1;
   for (const auto& v : S().voices)
-    if (OwnsMusic(v)) return Mix_GetMusicPosition(Clip(v.clip).music);
+    if (OwnsMusic(v)) return M().Mix_GetMusicPosition(Clip(v.clip).music);
   return -1;
 }
 
@@ -477,7 +508,8 @@ int VoiceCount() {
 }
 
 int PlayingChannels() {
-  return DeviceLive() ? Mix_Playing(-1) + (S().musicToken != 0 && Mix_PlayingMusic()) : 0;
+  if (!DeviceLive()) return 0;
+  return M().Mix_Playing(-1) + (S().musicToken != 0 && M().Mix_PlayingMusic());
 }
 
 void Update() {

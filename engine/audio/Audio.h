@@ -5,6 +5,7 @@
 // Playback time advances with real frame time (Time::unscaledDeltaTime): sound does not slow down
 // with the game's time scale. A sound started during a frame advances from the next frame on.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Assets.h"
@@ -16,6 +17,10 @@ namespace brimble::Audio {
 // sound now goes to a device. Sounds already playing carry on silently or audibly from here.
 bool Open(bool device);
 void Close();  // back to silent; clips decoded for the device are freed
+// Calls `open` once, when a sound is next started with no device open, before the sound is
+// placed (at once when sounds already play): the platform opens the device then, so a screen
+// without sound never loads the mixer. nullptr disarms it.
+void OpenDeviceOnFirstSound(std::function<void()> open);
 bool HasDevice();
 // Seconds into the clip on the mixer's music stream, as the mixer has it; -1 when none streams.
 double StreamPosition();

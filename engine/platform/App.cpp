@@ -8,7 +8,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -16,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
@@ -305,14 +306,16 @@ void OpenAudio() {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    const MixerLibrary* mixer = Mixer();
+    if (!mixer) return;  // said in the log: the game plays silently
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        mixer->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       Log::Warn("App", std::string("no sound device (") + Mix_GetError() + ")" +
                            (attempt == 0 ? "; playing silently" : ""));
       continue;
     }
     a.audio = true;
-    Mix_AllocateChannels(16);
+    mixer->Mix_AllocateChannels(16);
   }
 }
 
@@ -343,18 +346,21 @@ void FitWindowToDisplay(int& w, int& h) {
 }
 
 // What the first picture does not need waits until it is on screen (the first frame presents
-// it): opening the sound device, which with a sound server can take tens of milliseconds, and
-// the window icon, an SVG to rasterise. Sounds started before are timed silently meanwhile and
-// the audio service joins the lasting ones up when it finds the mixer open.
+// it): the window icon, an SVG to rasterise, and the sound device, which with a sound server can
+// take tens of milliseconds and whose library loads fifteen more. From then on the device opens
+// with the first sound started (at once when one already plays): a screen without sound never
+// loads the mixer. Sounds started before are timed silently meanwhile and the audio service
+// joins the lasting ones up when it finds the mixer open.
 void AfterFirstFrame() {
   auto& a = A();
   if (a.headless) return;
-  OpenAudio();
+  Audio::OpenDeviceOnFirstSound(OpenAudio);
   SetWindowIcon();
 }
 
 void CloseAll() {
   auto& a = A();
+  Audio::OpenDeviceOnFirstSound(nullptr);
   Engine::Get().ClearPlatform();
   Device::SetCaptureHandler(nullptr);
   a.overlay.Close();
@@ -364,12 +370,15 @@ void CloseAll() {
   }
   if (a.window) SDL_DestroyWindow(a.window);
   if (a.accel) SDL_SensorClose(a.accel);
-  if (a.audio) {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_CloseAudio();
+  // A mixer never wanted was never loaded: nothing to close.
+  if (const MixerLibrary* mixer = MixerIfOpen()) {
+    if (a.audio) {
+      mixer->Mix_HaltChannel(-1);
+      mixer->Mix_HaltMusic();
+      mixer->Mix_CloseAudio();
+    }
+    mixer->Mix_Quit();
   }
-  Mix_Quit();
   if (a.ttf) TTF_Quit();
   IMG_Quit();
   Log::CloseFile();

@@ -175,5 +175,27 @@ TEST_F(AppWindowTest, TheSoundDeviceOpensOnceTheFirstPictureIsOnScreen) {
   EXPECT_FALSE(audioThen);
 }
 
+// A screen without sound never opens the device (nor loads the mixer's libraries): it opens with
+// the first sound started, which is heard from its start.
+TEST_F(AppWindowTest, TheSoundDeviceWaitsForTheFirstSound) {
+  AppOptions o;
+  o.scene = "";
+  o.dataFolder = dir_;
+  o.vsync = false;
+  std::string error;
+  ASSERT_TRUE(App::Init(o, error)) << error;
+  auto* speaker = Scene::Get().CreateObject("Speaker")->AddComponent<AudioSource>();
+  speaker->playOnAwake = false;
+  speaker->clip = AudioClip{"sounds/success"};
+  for (int i = 0; i < 3; ++i) App::Step();
+  EXPECT_FALSE(App::AudioOpen());
+  speaker->Play();
+  EXPECT_TRUE(App::AudioOpen());
+  EXPECT_EQ(Audio::PlayingChannels(), 1);
+  App::Step();
+  EXPECT_TRUE(speaker->IsPlaying());
+  EXPECT_EQ(Audio::PlayingChannels(), 1);
+}
+
 }  // namespace
 }  // namespace brimble

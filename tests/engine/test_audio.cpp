@@ -12,12 +12,14 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/files/Log.h"
 #include "engine/files/Resources.h"
 #include "engine/files/SceneFile.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace brimble {
 namespace {
@@ -365,10 +367,12 @@ TEST_F(AudioTest, ADestroyedSourceFallsSilent) {
 }
 
 TEST_F(AudioTest, AMixerOpenedByThePlatformIsUsedAndLeftToIt) {
-  // The window app opens SDL_mixer itself; sources must sound through it without being told.
+  // The window app opens SDL_mixer itself (through the library it loads when sound is first
+  // wanted); sources must sound through it without being told.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
-  ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0);
+  ASSERT_NE(Mixer(), nullptr);
+  ASSERT_EQ(Mixer()->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0);
   AudioSource* s = MakeSource(kMusic, true);
   s->Play();
   EXPECT_TRUE(Audio::HasDevice());
@@ -388,20 +392,40 @@ TEST_F(AudioTest, AMixerOpenedByThePlatformIsUsedAndLeftToIt) {
   EXPECT_EQ(s->MixerVolume(), -1);
 }
 
-TEST_F(AudioTest, NoUsableDeviceMeansSilenceNotFailure) {
-  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-  Log::Capture log;
-  EXPECT_FALSE(Audio::Open(true));
-  EXPECT_FALSE(Audio::HasDevice());
-  bool warned = false;
-  for (const auto& line : log.Lines()) warned |= line.rfind("Audio: warning:", 0) == 0;
-  EXPECT_TRUE(warned);
-  AudioSource* s = MakeSource(kClick);
-  s->Play();
-  EXPECT_TRUE(s->IsPlaying());
-  Frames(1, 0.1f);
-  EXPECT_FALSE(s->IsPlaying());
-  unsetenv("SDL_AUDIODRIVER");
+TEST_F(AudioTest, NoUsableDeviceOrNoMixerMeansSilenceNotFailure) {
+  // The mixer library is opened when sound is first wanted: a machine may lack it.
+  struct Case {
+    const char* name;
+    const char* driver;
+    bool mixerMissing;
+    const char* says;
+  } cases[] = {
+      {"no usable driver", "no_such_driver", false, "Audio: warning: no audio device ("},
+      {"no mixer library", "dummy", true,
+       "Audio: warning: cannot load libSDL2_mixer-2.0.so.0: not on this machine; playing silently"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    SharedLibrary::PretendMissing(MixerSoname(), c.mixerMissing);
+    Log::Capture log;
+    EXPECT_FALSE(Audio::Open(true));
+    EXPECT_FALSE(Audio::HasDevice());
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines()[0].rfind(c.says, 0), 0u) << log.Lines()[0];
+    AudioSource* s = MakeSource(kClick);
+    s->Play();
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_EQ(s->MixerVolume(), -1);
+    Frames(1, 0.1f);
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(Audio::PlayingChannels(), 0);
+    SharedLibrary::PretendMissing(MixerSoname(), false);
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  // Present again, the mixer opens as usual.
+  EXPECT_TRUE(OpenDummyDevice());
 }
 
 }  // namespace

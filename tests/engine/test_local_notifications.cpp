@@ -17,6 +17,8 @@
 
 #include "engine/files/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/SharedLibrary.h"
+#include "engine/platform/plugins/DesktopLibraries.h"
 #include "engine/platform/plugins/LocalNotifications.h"
 
 namespace brimble {
@@ -364,14 +366,20 @@ TEST_F(LocalNotificationsTest, TheBadgeIsTheLauncherEntrysCountAndIsKeptWithTheL
 
 TEST_F(LocalNotificationsTest, WithoutABusOrAServiceManagerRemindersAreOnlyKept) {
   FakeSession noManager(false);
+  FakeSession withManager(true);
   struct Case {
     const char* name;
     std::string address;
     bool headless;
+    bool gioMissing;  // the bus library, opened when reminders first need it
+    const char* why;
   } cases[] = {
-      {"no bus", "unix:path=/nonexistent/bus", false},
-      {"a bus without a service manager", noManager.Address(), false},
-      {"headless", noManager.Address(), true},
+      {"no bus", "unix:path=/nonexistent/bus", false, false, ""},
+      {"a bus without a service manager", noManager.Address(), false, false,
+       "no user service manager on the session bus"},
+      {"headless", noManager.Address(), true, false, "headless run"},
+      {"no bus library", withManager.Address(), false, true,
+       "cannot load libgio-2.0.so.0: not on this machine"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -379,18 +387,42 @@ TEST_F(LocalNotificationsTest, WithoutABusOrAServiceManagerRemindersAreOnlyKept)
     std::filesystem::remove_all(dir_);
     LocalNotifications::SetSessionAddress(c.address);
     Device::SetHeadless(c.headless);
+    SharedLibrary::PretendMissing(kGioSoname, c.gioMissing);
     Log::Capture log;
     LocalNotifications::Schedule({2026, 12, 24, 8, 30, 0}, Content("a"));
     LocalNotifications::Schedule({2026, 12, 25, 8, 30, 0}, Content("b"));
     LocalNotifications::CancelAll();
     LocalNotifications::Schedule({2026, 12, 26, 8, 30, 0}, Content("c"));
+    LocalNotifications::SetBadgeNumber(2);
     EXPECT_FALSE(LocalNotifications::SessionAvailable());
     ASSERT_EQ(LocalNotifications::Pending().size(), 1u);
     EXPECT_EQ(LocalNotifications::Pending()[0].id, "3");
+    EXPECT_EQ(LocalNotifications::BadgeNumber(), 2);
     ASSERT_EQ(log.Lines().size(), 1u);  // said once, whatever follows
-    EXPECT_EQ(log.Lines()[0].rfind("notifications: no user session (", 0), 0u) << log.Lines()[0];
+    EXPECT_EQ(log.Lines()[0].rfind(std::string("notifications: no user session (") + c.why, 0), 0u)
+        << log.Lines()[0];
+    SharedLibrary::PretendMissing(kGioSoname, false);
   }
   EXPECT_TRUE(noManager.Timers().empty());
+  EXPECT_TRUE(withManager.Timers().empty());
+  EXPECT_TRUE(withManager.LauncherCounts(0).empty());
+}
+
+TEST_F(LocalNotificationsTest, DeliveryWithoutItsLibrariesKeepsTheReminder) {
+  LocalNotifications::SetSessionAddress("unix:path=/nonexistent/bus");
+  const std::string id = LocalNotifications::Schedule({2026, 12, 24, 8, 30, 0}, Content("a"));
+  for (const char* soname : {kGioSoname, kNotifySoname}) {
+    SCOPED_TRACE(soname);
+    SharedLibrary::PretendMissing(soname, true);
+    Log::Capture log;
+    EXPECT_EQ(LocalNotifications::Deliver(id), 1);
+    SharedLibrary::PretendMissing(soname, false);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "notifications: error: cannot show reminder " + id +
+                                  " (cannot load " + soname + ": not on this machine); it is kept");
+    ASSERT_EQ(LocalNotifications::Pending().size(), 1u);
+    EXPECT_EQ(LocalNotifications::Pending()[0].id, id);
+  }
 }
 
 TEST_F(LocalNotificationsTest, DeliveryShowsTheReminderRecordsItAndOpeningClosesIt) {

@@ -5,9 +5,6 @@
 // process (started by a timer while the game may be running in the background) changes it too.
 #include "engine/platform/plugins/LocalNotifications.h"
 
-#ifndef __EMSCRIPTEN__  // a browser page keeps reminders but has no notification server
-#include <libnotify/notify.h>
-#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +16,7 @@
 
 #include "engine/files/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/plugins/DesktopLibraries.h"
 #include "engine/platform/plugins/SessionBus.h"
 
 namespace brimble {
@@ -309,6 +307,7 @@ std::string LocalNotifications::TimerUnit(const std::string& id) {
 namespace {
 
 struct Answer {
+  const GioLibrary* gio = nullptr;
   GMainLoop* loop = nullptr;
   bool opened = false;
 };
@@ -316,15 +315,17 @@ struct Answer {
 void OnAction(NotifyNotification*, char*, gpointer data) {
   auto* a = static_cast<Answer*>(data);
   a->opened = true;
-  g_main_loop_quit(a->loop);
+  a->gio->g_main_loop_quit(a->loop);
 }
 
 void OnClosed(NotifyNotification*, gpointer data) {
-  g_main_loop_quit(static_cast<Answer*>(data)->loop);
+  auto* a = static_cast<Answer*>(data);
+  a->gio->g_main_loop_quit(a->loop);
 }
 
 gboolean OnGiveUp(gpointer data) {
-  g_main_loop_quit(static_cast<Answer*>(data)->loop);
+  auto* a = static_cast<Answer*>(data);
+  a->gio->g_main_loop_quit(a->loop);
   return G_SOURCE_REMOVE;
 }
 
@@ -340,40 +341,49 @@ int LocalNotifications::Deliver(const std::string& id) {
     Log::Line("notifications: reminder " + id + " is no longer pending");
     return 0;
   }
+  // Both libraries before the reminder leaves the list: without them it stays pending.
+  std::string why;
+  const GioLibrary* gio = Gio(why);
+  const NotifyLibrary* lib = gio ? Notify(why) : nullptr;
+  if (!lib) {
+    Log::Error("notifications", "cannot show reminder " + id + " (" + why + "); it is kept");
+    return 1;
+  }
   const PendingNotification p = *it;
   f.pending.erase(it);
   Save(f);
 
-  if (!notify_init(Device::ProductName().c_str())) {
+  if (!lib->notify_init(Device::ProductName().c_str())) {
     Log::Error("notifications", "no notification server on the session bus");
     return 1;
   }
   const std::string icon = Device::AppId();
   NotifyNotification* n =
-      notify_notification_new(p.content.title.c_str(), p.content.body.c_str(), icon.c_str());
-  notify_notification_set_app_name(n, Device::ProductName().c_str());
-  notify_notification_set_hint_string(n, "desktop-entry", Device::AppId().c_str());
-  notify_notification_set_category(n, "x-brimble.reminder");
+      lib->notify_notification_new(p.content.title.c_str(), p.content.body.c_str(), icon.c_str());
+  lib->notify_notification_set_app_name(n, Device::ProductName().c_str());
+  lib->notify_notification_set_hint_string(n, "desktop-entry", Device::AppId().c_str());
+  lib->notify_notification_set_category(n, "x-brimble.reminder");
   Answer answer;
-  answer.loop = g_main_loop_new(nullptr, FALSE);
+  answer.gio = gio;
+  answer.loop = gio->g_main_loop_new(nullptr, FALSE);
   const bool chinese = Device::Language() == SystemLanguage::Chinese ||
                        Device::Language() == SystemLanguage::ChineseSimplified ||
                        Device::Language() == SystemLanguage::ChineseTraditional;
-  notify_notification_add_action(n, "default", chinese ? "开始游戏" : "Play", OnAction, &answer,
-                                 nullptr);
-  g_signal_connect(n, "closed", G_CALLBACK(OnClosed), &answer);
+  lib->notify_notification_add_action(n, "default", chinese ? "开始游戏" : "Play", OnAction,
+                                      &answer, nullptr);
+  gio->g_signal_connect_data(n, "closed", G_CALLBACK(OnClosed), &answer, nullptr, GConnectFlags{});
   GError* err = nullptr;
-  if (!notify_notification_show(n, &err)) {
+  if (!lib->notify_notification_show(n, &err)) {
     Log::Error("notifications", std::string("cannot show reminder ") + id + ": " +
                                     (err ? err->message : "unknown error"));
-    if (err) g_error_free(err);
-    g_object_unref(n);
-    g_main_loop_unref(answer.loop);
-    notify_uninit();
+    if (err) gio->g_error_free(err);
+    gio->g_object_unref(n);
+    gio->g_main_loop_unref(answer.loop);
+    lib->notify_uninit();
     return 1;
   }
   gint shownId = 0;
-  g_object_get(n, "id", &shownId, nullptr);
+  gio->g_object_get(n, "id", &shownId, nullptr);
   f = Load();  // the game may have changed the list meanwhile
   f.delivered.push_back({id, static_cast<uint32_t>(shownId)});
   f.badge = p.content.badge;
@@ -381,11 +391,11 @@ int LocalNotifications::Deliver(const std::string& id) {
   if (DecideSession()) session::EmitLauncherCount(Device::AppId(), p.content.badge);
   Log::Line("notifications: delivered reminder " + id);
 
-  g_timeout_add_seconds(kWaitForAnswerSeconds, OnGiveUp, &answer);
-  g_main_loop_run(answer.loop);
-  g_object_unref(n);
-  g_main_loop_unref(answer.loop);
-  notify_uninit();
+  gio->g_timeout_add_seconds(kWaitForAnswerSeconds, OnGiveUp, &answer);
+  gio->g_main_loop_run(answer.loop);
+  gio->g_object_unref(n);
+  gio->g_main_loop_unref(answer.loop);
+  lib->notify_uninit();
   if (!answer.opened) return 0;
 
   const std::string program = Program().string(), folder = Device::DataFolder().string();
