@@ -172,13 +172,18 @@ struct AncestorChain {
 // Whether copying a tree copies a property (an alias of other fields is copied through those).
 enum class PropertyCopy { Yes, No };
 
+// Registration runs once, at start, for every component type: its code is marked cold, so the
+// compiler keeps it small and the linker puts all of it together away from the code that runs
+// every frame, instead of a page of it in every component's file (each of those pages stayed
+// resident for the whole run). The functions the fields are read and copied through are
+// lambdas of their own and keep their normal optimisation.
 template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class C, class V>
-  TypeBuilder& Field(const char* name, V C::*member) {
+  [[gnu::cold]] TypeBuilder& Field(const char* name, V C::*member) {
     static_assert(std::is_base_of_v<C, T>);
     FieldInfo f;
     f.name = name;
@@ -213,7 +218,7 @@ class TypeBuilder {
   // name, for state the class keeps current itself (an anchored position over the transform).
   // Loading, copying and printing go through the two; a property holds no references.
   template <class G, class S, class V, class W>
-  TypeBuilder& Property(const char* name, V (G::*get)() const, void (S::*set)(W),
+  [[gnu::cold]] TypeBuilder& Property(const char* name, V (G::*get)() const, void (S::*set)(W),
                         PropertyCopy copied = PropertyCopy::Yes) {
     static_assert(std::is_base_of_v<G, T> && std::is_base_of_v<S, T>);
     using D = std::decay_t<V>;
@@ -255,7 +260,7 @@ class TypeBuilder {
   }
 
   template <class C>
-  TypeBuilder& Method(const char* name, void (C::*method)()) {
+  [[gnu::cold]] TypeBuilder& Method(const char* name, void (C::*method)()) {
     static_assert(std::is_base_of_v<C, T>);
     info_.methods.push_back({name, ArgKind::None,
                              [method](Entity* e, const Arg&) { (static_cast<T*>(e)->*method)(); }});
@@ -263,7 +268,7 @@ class TypeBuilder {
   }
 
   template <class C, class A>
-  TypeBuilder& Method(const char* name, void (C::*method)(A)) {
+  [[gnu::cold]] TypeBuilder& Method(const char* name, void (C::*method)(A)) {
     static_assert(std::is_base_of_v<C, T>);
     using D = std::decay_t<A>;
     info_.methods.push_back({name, detail::KindOf<A>(), [method](Entity* e, const Arg& a) {
@@ -280,7 +285,7 @@ class TypeBuilder {
 template <class T>
 struct TypeRegistration {
   template <class F>
-  TypeRegistration(const char* name, F&& describe) {
+  [[gnu::cold]] TypeRegistration(const char* name, F&& describe) {
     static_assert(std::is_base_of_v<Component, T>);
     TypeInfo& info = TypeRegistry::Get().Add(name, typeid(T));
     detail::AncestorChain<T>::Append(info.ancestors);
