@@ -80,7 +80,8 @@ web:
 	@scripts/install-deps.sh --web
 	@prefix=$$(scripts/build-web-deps.sh | tail -n 1) && export NODE_PATH=/usr/share/nodejs && \
 	  emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMBLE_TESTS=OFF \
-	    -DBRIMBLE_BENCH=OFF -DBRIMBLE_WEB_PREFIX="$$prefix" -DBRIMBLE_WEB_OUT=$(CURDIR)/build/web >/dev/null && \
+	    -DBRIMBLE_BENCH=OFF -DBRIMBLE_PCH=ON -DBRIMBLE_WEB_PREFIX="$$prefix" \
+	    -DBRIMBLE_WEB_OUT=$(CURDIR)/build/web >/dev/null && \
 	  cmake --build build/web-cmake -j $(JOBS) --target brimble
 
 clean:

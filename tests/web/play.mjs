@@ -103,7 +103,26 @@ try {
   check(await visible("StartPanel"), "the start screen is up");
   // The sign-in calendar opens by itself on a first day: collect it as a player would.
   if (await visible("SignInBtn")) { await tap("SignInBtn"); await page.waitForTimeout(3000); }
-  await page.screenshot({ path: path.join(outDir, "start.png") });
+  const shot = await page.screenshot({ path: path.join(outDir, "start.png") });
+  // The scene can be up while WebGL draws nothing (a black or blank canvas) or the loading bar is
+  // still over it: the bar must be gone, and the browser decodes its own screenshot of the page
+  // so that the colours in it are counted (a blank or black canvas has a handful).
+  const loadingGone = await page.evaluate(() => !document.getElementById("loading"));
+  const colours = await page.evaluate(async (png) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + png;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return seen.size;
+  }, shot.toString("base64"));
+  check(loadingGone && colours >= 200,
+    `the start screen is drawn (loading bar gone: ${loadingGone}, ${colours} colours in the screenshot)`);
   await tap("QStartBtn");
   check(await waitFor("Level01", 5), "quick start opens level 1");
   await page.screenshot({ path: path.join(outDir, "level01.png") });
