@@ -197,8 +197,13 @@ def went_back(best, now):
         back.append("last sign-in %s after %s" % (now["day"], best["day"]))
     if isinstance(now["gifts"], int) and now["gifts"] < best["gifts"]:
         back.append("gifts taken %d after %d" % (now["gifts"], best["gifts"]))
-    if now["wealth"] < best["wealth"]:
-        back.append("keys held and spent %d after %d" % (now["wealth"], best["wealth"]))
+    # A day signed or a gift taken since brings at least a key each: a stop while the keys fly in
+    # must not leave the day or the gift marked and the keys lost.
+    earned = (1 if now["day"] > best["day"] else 0) + (
+        max(0, now["gifts"] - best["gifts"]) if isinstance(now["gifts"], int) else 0)
+    if now["wealth"] < best["wealth"] + earned:
+        back.append("keys held and spent %d after %d, with %d more earned by sign-ins and gifts"
+                    % (now["wealth"], best["wealth"], earned))
     return back
 
 
