@@ -52,7 +52,9 @@ void Visit(SceneObject& o, Canvas* group, Clip clip, std::vector<UiDrawItem>* ou
     bool placed = false;
     UiAffine m;
     for (const auto& comp : o.Components()) {
-      auto* g = dynamic_cast<Graphic*>(comp.get());
+      // Every component of every object, every frame: a registry comparison, not a
+      // dynamic_cast whose misses compare type names as strings.
+      auto* g = ComponentAs<Graphic>(comp.get());
       if (!g || !g->Enabled()) continue;
       if (!placed) {
         m = LocalUiToScreen(o);
