@@ -75,8 +75,11 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The fonts every label and picture is drawn with; the shared libraries are added from the binary.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lxgw-wenkai, fonts-wqy-microhei, fonts-noto-color-emoji")
+# The fonts every label and picture is drawn with, and the libraries the game opens only when it
+# first needs them (sound, the session bus, desktop reminders), which the binary does not name;
+# the libraries it links are added from the binary.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lxgw-wenkai, fonts-wqy-microhei, fonts-noto-color-emoji, \
+libsdl2-mixer-2.0-0, libglib2.0-0, libnotify4")
 # Reminders reach the desktop through the user's service manager and session bus.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "systemd, dbus-user-session")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://brimble.org")

@@ -38,7 +38,8 @@ done
 version=$("$p/bin/brimble" --version | awk '{print $2}')
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in fonts-lxgw-wenkai fonts-wqy-microhei fonts-noto-color-emoji libsdl2 libnotify libfontconfig; do
+for d in fonts-lxgw-wenkai fonts-wqy-microhei fonts-noto-color-emoji libsdl2 libsdl2-mixer libglib2.0 \
+  libnotify libfontconfig; do
   grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 [[ "$(basename "$deb")" == "brimble_${version}_$(dpkg --print-architecture).deb" ]] ||
