@@ -178,12 +178,7 @@ TEST_F(AppWindowTest, TheSoundDeviceOpensOnceTheFirstPictureIsOnScreen) {
 // A screen without sound never opens the device (nor loads the mixer's libraries): it opens with
 // the first sound started, which is heard from its start.
 TEST_F(AppWindowTest, TheSoundDeviceWaitsForTheFirstSound) {
-  AppOptions o;
-  o.scene = "";
-  o.dataFolder = dir_;
-  o.vsync = false;
-  std::string error;
-  ASSERT_TRUE(App::Init(o, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(Start());
   auto* speaker = Scene::Get().CreateObject("Speaker")->AddComponent<AudioSource>();
   speaker->playOnAwake = false;
   speaker->clip = AudioClip{"sounds/success"};
