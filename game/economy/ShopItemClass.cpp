@@ -8,6 +8,7 @@
 #include "engine/files/Log.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/ShopManager.h"
+#include "game/framework/StoredJson.h"
 #include "game/level/LevelController.h"
 
 namespace brimble {
@@ -67,11 +68,8 @@ std::string ShopListToJson(const std::vector<ShopItemClass>& items) {
 bool ShopListFromJson(std::string_view text, std::vector<ShopItemClass>& out, std::string& error,
                       const std::vector<ShopItemClass>* catalogue,
                       std::vector<std::string>* repairs) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = "not JSON";
-    return false;
-  }
+  nlohmann::json j;
+  if (!ParseStoredJson(text, j, error)) return false;
   if (!j.is_array()) {
     error = "not a list";
     return false;
@@ -106,9 +104,7 @@ bool ShopListFromJson(std::string_view text, std::vector<ShopItemClass>& out, st
         item.*member = static_cast<int>(it->get<long long>());
       } else {
         repair(where + ": \"" + key + "\" " +
-               (it == o.end() ? std::string("is missing")
-                              : it->dump(-1, ' ', true, nlohmann::json::error_handler_t::replace)
-                                    .substr(0, 40)) +
+               (it == o.end() ? std::string("is missing") : ShownJson(*it)) +
                "; the catalogue's " + std::to_string(item.*member) + " is taken");
       }
     }
