@@ -1,6 +1,7 @@
 // The brimble program: command line to App options, the run itself, the exit code.
 #include "app/Program.h"
 
+#include <csignal>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -127,6 +128,11 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return cli::kExitOk;
   }
   if (!o.benchScene.empty()) return RunBench(o.benchScene, o.benchFrames);
+  if (const unsigned long long n = o.killAfterWrites; n > 0) {
+    SettingsStore::Get().OnWritten([n](unsigned long long written) {
+      if (written >= n) ::raise(SIGKILL);
+    });
+  }
   if (!o.deliverReminder.empty()) {
     if (!o.dataDir.empty()) Device::SetDataFolder(o.dataDir);
     return LocalNotifications::Deliver(o.deliverReminder);

@@ -52,7 +52,10 @@ class SettingsStore {
   const Value* Find(std::string_view key) const;
 
   // Each write replaces the key's value of any type and is its own transaction, on disk when it
-  // returns: a kill of the process at any moment after that keeps it.
+  // returns: a kill of the process at any moment after that keeps it. Inside a Together the
+  // writes reach the file together when the outermost Together ends, or none of them do. A value
+  // the file cannot take (a text past kMaxValueBytes) is reported as a failed write: the file
+  // keeps what it held and memory the new value.
   void SetInt(std::string_view key, int v);
   void SetFloat(std::string_view key, float v);
   void SetString(std::string_view key, std::string_view v);
@@ -62,6 +65,26 @@ class SettingsStore {
   // of them is not kept twice. Gives the key it is under.
   std::string KeepAside(std::string_view base, std::string_view text);
   void DeleteAll();
+
+  // Writes that belong together (a reward and the mark that it was taken, a purchase and its
+  // price): made while one of these is alive, they reach the file as one transaction when the
+  // outermost one ends, so a kill at any moment keeps all of them or none. Nests; main thread.
+  class Together {
+   public:
+    explicit Together(SettingsStore& store = Get());
+    ~Together();
+    Together(const Together&) = delete;
+    Together& operator=(const Together&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
+  static constexpr int kMaxValueBytes = 32 << 20;  // no text the game writes comes near it
+
+  // Called after each write (or Together) reaches the file, with WriteCount(): a test run that
+  // must stop the game right after its Nth write (the kill test) sets it.
+  void OnWritten(std::function<void(unsigned long long)> f) { onWritten_ = std::move(f); }
 
   std::vector<std::pair<std::string, Value>> All() const;  // every key and value, sorted by key
   // Writes (and deletes) sent to the file since the store was made: a platform that must copy
@@ -80,6 +103,10 @@ class SettingsStore {
   bool Prepare();
   void Write(std::string_view key, Value&& v);
   void Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+  void Failed(std::string_view what, std::string_view key, const char* why);
+  void Written();
+  void Begin();   // the first write inside a Together opens the transaction
+  void Commit();  // the outermost Together ends
   void WarnMemoryOnly();
   void KeepJournal();  // the WAL deleted while open: fold it into the file and start a new one
   void Reset();
@@ -96,6 +123,10 @@ class SettingsStore {
   bool writeFailing_ = false;
   std::string trouble_;
   unsigned long long writes_ = 0;
+  int together_ = 0;        // Together objects alive
+  bool inTransaction_ = false;
+  bool transactionFailed_ = false;
+  std::function<void(unsigned long long)> onWritten_;
 };
 
 }  // namespace brimble

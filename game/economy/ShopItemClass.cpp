@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/files/Log.h"
+#include "engine/files/SettingsStore.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/framework/StoredJson.h"
@@ -32,10 +33,11 @@ void ShopItemClass::Equiped() {
 }
 
 void ShopItemClass::PriceClear() {
-  // The skin is stored as bought before the keys are taken: a stop between the two writes leaves
-  // a skin given, never keys paid for nothing.
+  // The skin, its price and its wearing reach the store as one: a stop at any moment leaves the
+  // skin bought and paid for, or neither.
   const int paid = price;
   price = 0;
+  SettingsStore::Together together;
   ShopManager::Instance->SaveShop();
   CoinManager::AddCoin(-paid);
   Log::Line("购买 " + std::to_string(id));

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/files/SettingsStore.h"
 #include "game/economy/CoinManager.h"
 #include "game/framework/GoManager.h"
 #include "game/framework/StoredJson.h"
@@ -28,12 +29,15 @@ LevelClass LevelClass::Fresh(int id, int number) {
 
 bool HintClass::UnLock() {
   if (CoinManager::coin() < keycount) return unlock;
-  // The hint is stored before the keys are taken: a stop between the two writes leaves a hint
-  // given, never keys paid for nothing.
+  // The hint and its price reach the store as one: a stop at any moment leaves the hint bought
+  // and paid for, or neither.
   unlock = true;
   LevelController* lc = GoManager::GetController<LevelController>();
-  lc->SaveLevelList();
-  CoinManager::AddCoin(-keycount);
+  {
+    SettingsStore::Together together;
+    lc->SaveLevelList();
+    CoinManager::AddCoin(-keycount);
+  }
   EventLog::UnlockTipEvent(std::to_string(lc->CurrentLevelNumber()), std::to_string(index + 1));
   return unlock;
 }

@@ -174,6 +174,57 @@ TEST_F(Daily, AVideoThatNeverEndsSignsNothingAndKeepsBothButtons) {
   EXPECT_EQ(CoinManager::coin(), 1);
 }
 
+// Signed on a day, started once with the clock two days back (a new cycle clears the marks) and
+// left at the calendar, then started on the day again: the calendar must not open with a tick
+// that gives nothing, which would keep the player out of the game until midnight.
+TEST_F(Daily, AStartWithTheClockSetBackLeavesNoCalendarThatCannotBeClosed) {
+  Launch("2024-06-10");
+  Collect(1);
+  Launch("2024-06-08");
+  ASSERT_TRUE(CalendarShown());  // quit here, without signing
+  Launch("2024-06-10");
+  if (CalendarShown()) {
+    EXPECT_GT(Collect(1), 0) << "the calendar opened but gave nothing";
+  }
+  EXPECT_FALSE(CalendarShown());
+}
+
+// Every state of what the calendar reads (the last sign-in day and the seven marks, tampered
+// ones too): the calendar either opens and its tick gives the keys and closes it, or it does not
+// open.
+TEST_F(Daily, WhateverIsStoredTheCalendarEitherGivesTheKeysOrStaysShut) {
+  const char* today = "2024-06-10";
+  const std::vector<std::string> lastDays = {"<none>",     "2024-06-10", "2024-06-09", "2024-06-08",
+                                             "2024-06-11", "2031-01-01", "garbage"};
+  std::vector<std::vector<int>> marks;
+  for (int k = 0; k <= 7; ++k) {  // the first k days marked, as signing leaves them
+    std::vector<int> m(7, 0);
+    for (int i = 0; i < k; ++i) m[static_cast<size_t>(i)] = 1;
+    marks.push_back(m);
+  }
+  marks.push_back({0, 1, 0, 1, 0, 0, 0});  // holes
+  marks.push_back({2, 2, 2, 2, 2, 2, 2});  // values the game never writes
+  marks.push_back({-1, 1, 1, 0, 0, 0, 0});
+  for (const std::string& last : lastDays) {
+    for (const auto& m : marks) {
+      SCOPED_TRACE(last + " " + ::testing::PrintToString(m));
+      SettingsStore::Get().DeleteAll();
+      ResetGameState();
+      if (last != "<none>") SettingsStore::Get().SetString("LastSignDay", last);
+      for (int i = 0; i < 7; ++i)
+        SettingsStore::Get().SetInt("Day" + std::to_string(i), m[static_cast<size_t>(i)]);
+      Launch(today);
+      if (!CalendarShown()) {
+        EXPECT_EQ(SettingsStore::Get().GetString("LastSignDay"), last);
+        continue;
+      }
+      EXPECT_GT(Collect(1), 0);
+      EXPECT_FALSE(CalendarShown());
+      EXPECT_EQ(SettingsStore::Get().GetString("LastSignDay"), today);
+    }
+  }
+}
+
 TEST(DailyDates, TheDayBefore) {
   for (auto [date, before] :
        std::vector<std::pair<std::string, std::string>>{{"2024-03-01", "2024-02-29"},
