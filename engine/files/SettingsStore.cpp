@@ -183,6 +183,12 @@ bool SettingsStore::Open(const std::filesystem::path& dataDir) {
     return false;
   }
   file_ = dataDir / kFileName;
+  // A linked store is used where it really is: SQLite keeps the journal beside the real file,
+  // and a journal looked for beside the link would seem deleted at every write.
+  if (std::filesystem::is_symlink(file_, ec)) {
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file_, ec);
+    if (!ec) file_ = real;
+  }
   std::string why;
   Check check = OpenAndLoad(why, Mode::kWrite);
   if (check == Check::kDamaged) {

@@ -586,6 +586,31 @@ TEST_F(SettingsStoreTest, AValueTheFileCannotTakeIsReportedAndTheOldOneKept) {
   EXPECT_EQ(store_.GetInt("coin"), 3);
 }
 
+// A store reached through a symbolic link keeps its journal beside the real file: looked for
+// beside the link, every write took it for deleted and reconnected.
+TEST_F(SettingsStoreTest, AStoreThroughASymbolicLinkWritesQuietly) {
+  const fs::path real = dir_ / "real";
+  fs::create_directories(real);
+  {
+    SettingsStore s;
+    ASSERT_TRUE(s.Open(real));
+    s.SetInt("coin", 1);
+  }
+  const fs::path linked = dir_ / "linked";
+  fs::create_directories(linked);
+  fs::create_symlink(real / "settings.db", linked / "settings.db");
+  Log::Capture log;
+  SettingsStore s;
+  ASSERT_TRUE(s.Open(linked));
+  for (int i = 0; i < 20; ++i) s.SetInt("coin", i);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+  EXPECT_TRUE(fs::is_symlink(linked / "settings.db")) << "the link itself stays";
+  s.Close();
+  SettingsStore again;
+  ASSERT_TRUE(again.Open(real));
+  EXPECT_EQ(again.GetInt("coin"), 19);
+}
+
 struct Report {
   int32_t key;
   int32_t round;

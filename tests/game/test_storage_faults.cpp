@@ -79,7 +79,7 @@ TEST_F(StorageFaults, ThePlayerIsToldOnceAndTheStoredProgressStaysShownAndWhole)
       {"full disk at start", full + "20000 ", [](const fs::path&) {}, "en",
        "Progress can't be saved right now. What you saved before is safe: play on.", true,
        "disk I/O error; the stored settings are read"},
-      {"disk filling during play", full + "60000 ", [](const fs::path&) {}, "zh",
+      {"disk filling during play", full + "40000 ", [](const fs::path&) {}, "zh",
        "现在没法保存进度。已经保存的进度都还在，放心玩吧。", false,
        "changes are kept in memory until writing works again"},
   };
