@@ -175,6 +175,8 @@ bool SettingsStore::Open(const std::filesystem::path& dataDir) {
   warnedMemoryOnly_ = false;
   trouble_.clear();
   writeFailing_ = false;
+  newer_ = false;
+  setAside_.clear();
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
@@ -209,7 +211,8 @@ bool SettingsStore::Open(const std::filesystem::path& dataDir) {
     if (read) kept.swap(cache_);
     Reset();
     cache_.swap(kept);
-    trouble_ = file.string() + " cannot be written (" + why + ")";
+    trouble_ = file.string() + (check == Check::kNewer ? " is kept as it is: " + why
+                                                       : " cannot be written (" + why + ")");
     Log::Error(kModule, "cannot open " + file.string() + ": " + why +
                             (read ? "; the stored settings are read, and changes are kept in "
                                     "memory only"
@@ -233,6 +236,8 @@ void SettingsStore::Close() {
   Reset();
   warnedMemoryOnly_ = false;
   writeFailing_ = false;
+  newer_ = false;
+  setAside_.clear();
   trouble_.clear();
 }
 
@@ -305,7 +310,20 @@ SettingsStore::Check SettingsStore::OpenAndLoad(std::string& why, Mode mode) {
     std::string version;
     rc = QueryText(db_, "PRAGMA user_version", version);
     if (rc != SQLITE_OK) return fail(rc, "reading the version");
-    if (objects != 1 || !ours || version != std::to_string(kSchemaVersion)) {
+    int number = 0;
+    std::from_chars(version.data(), version.data() + version.size(), number);
+    if (number > kSchemaVersion) {
+      // A newer game's store (a downgrade, two versions sharing the folder) is the player's
+      // progress in a form this version may not know: read where the table is ours, never
+      // written, never set aside.
+      newer_ = true;
+      why = "it was written by a newer version of the game (version " + version + ")";
+      if (mode == Mode::kWrite) {
+        if (hadWal) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        return Check::kNewer;
+      }
+      if (objects != 1 || !ours) return Check::kOk;
+    } else if (objects != 1 || !ours || version != std::to_string(kSchemaVersion)) {
       return damaged("not a settings store (unexpected schema, version " + version + ")");
     }
 
@@ -425,6 +443,7 @@ void SettingsStore::MoveAside(const std::string& why) {
                             ") and cannot be moved aside: " + ec.message());
     return;
   }
+  setAside_ = target;
   Log::Error(kModule, file.string() + " is damaged (" + why + "); kept as " + target.string() +
                           ", starting a fresh store");
 }

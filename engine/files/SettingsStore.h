@@ -31,7 +31,8 @@ class SettingsStore {
   SettingsStore& operator=(const SettingsStore&) = delete;
 
   // Opens or creates dataDir/settings.db (creating dataDir). A damaged file is moved aside to
-  // settings.db.damaged-<time>, reported, and a fresh store started. Replaces the memory contents
+  // settings.db.damaged-<time>, reported, and a fresh store started. A file of a newer version
+  // of the game is read and never written (memory only, with SaveTrouble and Newer set). Replaces the memory contents
   // with the file's. False only when no store at all could be opened there (then memory only).
   bool Open(const std::filesystem::path& dataDir);
   void Close();                                   // back to memory only; contents dropped
@@ -41,6 +42,12 @@ class SettingsStore {
   // Empty while every write reaches the file, and before any Open.
   const std::string& SaveTrouble() const { return trouble_; }
   const std::filesystem::path& File() const { return file_; }  // the open database file, or empty
+  // The store was left by a newer version of the game: it is read, and kept as it is for that
+  // version (SaveTrouble says so too). False after Close.
+  bool Newer() const { return newer_; }
+  // Where the damaged store this Open found was moved, or empty: the fresh store the player now
+  // has started from nothing, which they must be told.
+  const std::filesystem::path& SetAside() const { return setAside_; }
 
   // Reads never touch the disk. A key holding another type reads as the default.
   bool HasKey(std::string_view key) const;  // present, whatever its type
@@ -93,7 +100,7 @@ class SettingsStore {
   std::string DumpJson() const;  // All() as one JSON object on one line: numbers and strings
 
  private:
-  enum class Check { kOk, kDamaged, kFailed };
+  enum class Check { kOk, kDamaged, kFailed, kNewer };
   // kRead and kReadAsIs only load, for a file that cannot be written; kReadAsIs ignores the WAL.
   enum class Mode { kWrite, kRead, kReadAsIs };
 
@@ -121,6 +128,8 @@ class SettingsStore {
   sqlite3_stmt* eraseAll_ = nullptr;
   bool warnedMemoryOnly_ = false;
   bool writeFailing_ = false;
+  bool newer_ = false;
+  std::filesystem::path setAside_;
   std::string trouble_;
   unsigned long long writes_ = 0;
   int together_ = 0;        // Together objects alive

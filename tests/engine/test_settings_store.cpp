@@ -341,11 +341,11 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
          MakeDatabase(
              "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER); PRAGMA user_version=1");
        }},
-      {"our table at another version",
+      {"our table at a version the game never wrote",
        [this] {
          MakeDatabase(
              "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-             "PRAGMA user_version=2");
+             "PRAGMA user_version=0");
        }},
       {"an empty file with its journal beside it",
        [this] {
