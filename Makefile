@@ -3,7 +3,7 @@ PRESET ?= debug
 JOBS ?= $(shell nproc)
 export SDL_AUDIODRIVER ?= $(if $(DISPLAY),,dummy)
 
-.PHONY: deps build play test asan bench tour package components level-sheet format tidy clean web fuzz storm soak
+.PHONY: deps build play test asan bench tour package components level-sheet random-play format tidy clean web fuzz storm soak
 
 deps:
 	@scripts/install-deps.sh
@@ -41,6 +41,12 @@ components: deps
 level-sheet: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target level_sheet
+
+# Random play over every level (LEVELS=Level05 for some), five minute-long runs each; fails when
+# a run wins. docs/levels.md, "How we know a level works".
+random-play: deps
+	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS) --target brimble
+	@tools/random-play.py --brimble build/release/app/brimble -j $(JOBS) $(LEVELS)
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
