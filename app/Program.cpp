@@ -7,6 +7,7 @@
 
 #include "app/ComponentReference.h"
 #include "app/Tour.h"
+#include "engine/files/FolderLock.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Bench.h"
@@ -137,7 +138,20 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     if (!o.dataDir.empty()) Device::SetDataFolder(o.dataDir);
     return LocalNotifications::Deliver(o.deliverReminder);
   }
-  if (!o.fromReminder.empty()) LocalNotifications::ReportOpened(o.fromReminder);
+  if (!o.fromReminder.empty()) {
+    // The player opened a reminder while the game runs: that copy comes forward and hears it;
+    // this one, which could not start on the same folder, leaves quietly.
+    if (!o.dataDir.empty()) Device::SetDataFolder(o.dataDir);
+    FolderLock probe;
+    std::string why;
+    if (probe.Take(Device::DataFolder(), why) == FolderLock::Result::kHeld &&
+        LocalNotifications::HandOver(o.fromReminder)) {
+      err << "brimble: the game is already open; it is brought forward\n";
+      return cli::kExitOk;
+    }
+    probe.Release();
+    LocalNotifications::ReportOpened(o.fromReminder);
+  }
   if (o.tour) return RunTour(o, out, err);
   if (!o.script.empty()) return RunScript(o, out, err);
   return RunPlay(o, out, err);

@@ -170,7 +170,7 @@ SettingsStore::~SettingsStore() {
   Reset();
 }
 
-bool SettingsStore::Open(const std::filesystem::path& dataDir) {
+bool SettingsStore::Open(const std::filesystem::path& dataDir, bool readOnly) {
   Reset();
   warnedMemoryOnly_ = false;
   trouble_.clear();
@@ -191,8 +191,8 @@ bool SettingsStore::Open(const std::filesystem::path& dataDir) {
     const std::filesystem::path real = std::filesystem::weakly_canonical(file_, ec);
     if (!ec) file_ = real;
   }
-  std::string why;
-  Check check = OpenAndLoad(why, Mode::kWrite);
+  std::string why = "another copy of the game may be using it";
+  Check check = readOnly ? Check::kFailed : OpenAndLoad(why, Mode::kWrite);
   if (check == Check::kDamaged) {
     MoveAside(why);
     if (!std::filesystem::exists(file_)) check = OpenAndLoad(why, Mode::kWrite);

@@ -34,7 +34,9 @@ class SettingsStore {
   // settings.db.damaged-<time>, reported, and a fresh store started. A file of a newer version
   // of the game is read and never written (memory only, with SaveTrouble and Newer set). Replaces the memory contents
   // with the file's. False only when no store at all could be opened there (then memory only).
-  bool Open(const std::filesystem::path& dataDir);
+  // With `readOnly` the file is only read (as one that cannot be written is), for a folder another
+  // copy of the game may be using unseen: SaveTrouble then says so.
+  bool Open(const std::filesystem::path& dataDir, bool readOnly = false);
   void Close();                                   // back to memory only; contents dropped
   bool IsOpen() const { return db_ != nullptr; }  // whether writes go to a file
   // Why progress is not being saved, for the player to be told: the folder or file cannot be

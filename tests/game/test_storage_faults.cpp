@@ -77,6 +77,17 @@ TEST_F(StorageFaults, ThePlayerIsToldOnceAndTheStoredProgressStaysShownAndWhole)
       {"read-only store", nobody, [](const fs::path& d) { fs::permissions(d, fs::perms::all); },
        "zh", "现在没法保存进度。已经保存的进度都还在，放心玩吧。", true,
        "settings.db is read-only; changes are kept in memory only"},
+      // A lock file the player cannot even read (another user's): without the lock another copy
+      // could share the store, so it is only read, though the store itself could be written.
+      {"a lock file no one else can read", nobody,
+       [](const fs::path& d) {
+         fs::permissions(d, fs::perms::all);
+         fs::permissions(d / "settings.db", fs::perms::all);
+         std::ofstream(d / "brimble.lock") << "1\n";
+         fs::permissions(d / "brimble.lock", fs::perms::owner_read | fs::perms::owner_write);
+       },
+       "en", "Progress can't be saved right now. What you saved before is safe: play on.", true,
+       "cannot be kept to this copy of the game, so its settings are only read"},
       {"full disk at start", full + "20000 ", [](const fs::path&) {}, "en",
        "Progress can't be saved right now. What you saved before is safe: play on.", true,
        "disk I/O error; the stored settings are read"},

@@ -311,6 +311,32 @@ void LocalNotifications::ReportOpened(const std::string& id) {
   for (const auto& [lid, fn] : copy) fn(id);
 }
 
+namespace {
+constexpr const char* kHandOverFile = "reminder-opened";
+}
+
+bool LocalNotifications::HandOver(const std::string& id) {
+  const auto path = Device::DataFolder() / kHandOverFile;
+  std::string why;
+  std::error_code ec;
+  if (!WriteWhole(path.string() + ".tmp", id, why)) return false;
+  std::filesystem::rename(path.string() + ".tmp", path, ec);
+  return !ec;
+}
+
+bool LocalNotifications::TakeHandedOver(std::string& id) {
+  const auto path = Device::DataFolder() / kHandOverFile;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return false;
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::filesystem::remove(path, ec);
+  id = text.str();
+  return !id.empty();
+}
+
 bool LocalNotifications::SessionAvailable() {
   return DecideSession();
 }
