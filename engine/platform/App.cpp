@@ -98,7 +98,7 @@ struct AppState {
   DesktopKeys keys;
   HelpOverlay overlay;
   Uint64 lastCounter = 0;
-  Uint64 nextHandOverCheck = 0;  // SDL ticks of the next look for a reminder handed over
+  Uint64 nextHandOverCheck = 0;  // SDL milliseconds of the next look for a reminder handed over
   Uint64 frameDeadline = 0;
   long long frames = 0;
   double startHintUntil = 0;
@@ -607,15 +607,17 @@ bool App::Step() {
     Fail(e.what());
   }
   if (++a.frames == 1) AfterFirstFrame();
+#ifndef __EMSCRIPTEN__  // a browser tab has no second copy to hear from
   // A reminder opened while this copy runs is handed over by the copy it started (Program.cpp).
-  if (const Uint64 ticks = SDL_GetTicks64(); ticks >= a.nextHandOverCheck) {
-    a.nextHandOverCheck = ticks + 500;
+  if (const Uint64 ms = SDL_GetTicks(); ms >= a.nextHandOverCheck) {
+    a.nextHandOverCheck = ms + 500;
     std::string id;
     if (LocalNotifications::TakeHandedOver(id)) {
       if (a.window) SDL_RaiseWindow(a.window);
       LocalNotifications::ReportOpened(id);
     }
   }
+#endif
   a.workMs = static_cast<float>(SDL_GetPerformanceCounter() - workStart) * 1000.f /
              static_cast<float>(SDL_GetPerformanceFrequency());
   a.frameMs = dt * 1000.f;
