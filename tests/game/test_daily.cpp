@@ -1,6 +1,10 @@
 // The seven-day sign-in across launches with the clock moved: the cycle and its rewards (plain
 // and doubled), a missed day, a second launch on the same day, a date in the future, a video that
 // never ends, and the day before a date across months, years and leap years.
+#include <sqlite3.h>
+
+#include <filesystem>
+
 #include "engine/ui/Image.h"
 #include "game/economy/DailyManager.h"
 #include "game/economy/DailyRewardPanel.h"
@@ -223,6 +227,39 @@ TEST_F(Daily, WhateverIsStoredTheCalendarEitherGivesTheKeysOrStaysShut) {
       EXPECT_EQ(SettingsStore::Get().GetString("LastSignDay"), today);
     }
   }
+}
+
+// The day's keys and its mark reach the store file in one write: after every write the file
+// holds both or neither, so a kill between two writes never gives the keys twice or loses them.
+TEST_F(Daily, TheKeysAndTheDaysMarkReachTheFileTogether) {
+  Launch("2024-07-01");
+  const std::filesystem::path file = SettingsStore::Get().File();
+  ASSERT_FALSE(file.empty());
+  std::vector<std::string> states;  // "coin Day0 LastSignDay" as the file holds them
+  SettingsStore::Get().OnWritten([&](unsigned long long) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::string state;
+    for (const char* key : {"coin", "Day0", "LastSignDay"}) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr);
+      sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+      const bool row = sqlite3_step(st) == SQLITE_ROW;
+      state += std::string(row ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "-") + " ";
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    states.push_back(state);
+  });
+  EXPECT_EQ(Collect(1), 1);
+  SettingsStore::Get().OnWritten(nullptr);
+  ASSERT_FALSE(states.empty());
+  for (const std::string& st : states) {
+    const bool before = (st.rfind("- ", 0) == 0 || st.rfind("0 ", 0) == 0) &&
+                        st.find(" 1 ") == std::string::npos && st.find("2024-07-01") == std::string::npos;
+    EXPECT_TRUE(before || st == "1 1 2024-07-01 ") << "the file held " << st;
+  }
+  EXPECT_EQ(states.back(), "1 1 2024-07-01 ");
 }
 
 TEST(DailyDates, TheDayBefore) {
