@@ -454,8 +454,9 @@ void SettingsStore::CloseConnection() {
   sqlite3_finalize(erase_);
   sqlite3_finalize(eraseAll_);
   upsert_ = erase_ = eraseAll_ = nullptr;
-  sqlite3_close_v2(db_);
+  sqlite3_close_v2(db_);  // an open transaction is rolled back: its writes were never kept
   db_ = nullptr;
+  inTransaction_ = false;
 }
 
 void SettingsStore::Reset() {
@@ -517,7 +518,7 @@ void SettingsStore::Begin() {
 }
 
 void SettingsStore::Commit() {
-  if (!inTransaction_) return;
+  if (!inTransaction_ || db_ == nullptr) return;
   inTransaction_ = false;
   // One failed write undoes the others: a reward never reaches the file without its mark.
   // SQLite may have rolled back already (a full disk): then there is nothing left to undo.
