@@ -130,7 +130,8 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
                      "Run an input script, then exit (0 passed, 1 failed, 2 malformed)")
           ->type_name("FILE");
   app.add_flag("--debug", out.debug,
-               "Start with the debug overlay and test panel shown (F2 shows or hides them)");
+               "Start with the debug overlay and test panel shown (F2 then hides or shows them); a "
+               "run without it has neither");
   app.add_flag("--dump-settings", out.dumpSettings,
                "At exit, print the settings store as one JSON object");
   app.add_flag("--dump-reminders", out.dumpReminders,
