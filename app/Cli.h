@@ -26,6 +26,7 @@ struct Options {
   std::string benchScene;         // --bench SCENE
   int benchFrames = 0;            // --frames N
   bool components = false;        // print the component reference and exit
+  bool verbose = false;           // every diagnostic line on stderr, not only warnings
 };
 
 // Exit codes of the program.

@@ -73,6 +73,13 @@ TEST(Tour, PlaysEveryLevelInOrderAndEndsAtTheSelection) {
   EXPECT_EQ(shots, played);
   // The tour ends with the level selection shown: the game logs it when the last level is left.
   EXPECT_NE(ReadAll(data / "brimble.log").find("LevelOver\n"), std::string::npos);
+  // One line a level on standard output is the whole report: the game's everyday diagnostics
+  // went to the log, and standard error has nothing but warnings and errors.
+  std::istringstream errors(ReadAll(dir / "err.txt"));
+  for (std::string e; std::getline(errors, e);)
+    EXPECT_TRUE(e.find(": warning: ") != std::string::npos ||
+                e.find(": error: ") != std::string::npos)
+        << "not a warning on standard error: " << e;
   if (!HasFailure()) fs::remove_all(dir);
 }
 
