@@ -743,6 +743,10 @@ bool App::DebugVisible() {
 bool App::DebugRun() {
   return A().debugRun;
 }
+void App::SetDebugRun(bool on) {
+  A().debugRun = on;
+  if (!on) SetDebugVisible(false);
+}
 int App::AddDebugListener(DebugFn fn, Component* owner) {
   const int id = NextListenerId()++;
   if (fn) fn(A().debug);

@@ -89,6 +89,8 @@ class App {
   static void SetDebugVisible(bool on);
   static bool DebugVisible();
   static bool DebugRun();  // started with AppOptions::debug
+  // Init sets it from AppOptions::debug; a test that runs the scene without an App sets it itself.
+  static void SetDebugRun(bool on);
   static int AddDebugListener(DebugFn fn, Component* owner = nullptr);
   // The last frame: our own work (the frame's systems, drawing included) and the whole frame
   // (work plus waiting for the next one), in milliseconds; frames per second over the last second.
