@@ -150,7 +150,10 @@ TEST_F(CliTest, HelpListsOptionsPlainlyAndNamesTheDataFolderOfThisMachine) {
 // --verbose asks for every line.
 TEST_F(CliTest, DiagnosticLinesGoToTheLogAndToStderrOnlyWhenVerbose) {
   const fs::path script = Write("play.txt", "level 1\nwait 0.5\nquit\n");
-  Outcome o = Run(Headless("quiet") + "--script '" + script.string() + "'");
+  // Under the sanitizers their own summary at exit is not the game's output.
+  const std::string quietSanitizer =
+      "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" ";
+  Outcome o = Run(Headless("quiet") + "--script '" + script.string() + "'", quietSanitizer);
   EXPECT_EQ(o.code, 0) << o.err;
   std::istringstream lines(o.err);
   for (std::string line; std::getline(lines, line);)

@@ -29,9 +29,13 @@ TEST(Tour, PlaysEveryLevelInOrderAndEndsAtTheSelection) {
   fs::create_directories(dir);
   const fs::path data = dir / "data";
   const std::string cmd =
-      std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + BRIMBLE_BINARY +
-      "' --tour --lang zh --clock 2026-03-02T10:00:00 --data-dir '" + data.string() +
-      "' >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+      // Under the sanitizers, their own summary at exit is not the game's output.
+      std::string(
+          "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" "
+          "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
+      BRIMBLE_BINARY + "' --tour --lang zh --clock 2026-03-02T10:00:00 --data-dir '" +
+      data.string() + "' >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() +
+      "'";
   const int status = std::system(cmd.c_str());
   const std::string out = ReadAll(dir / "out.txt");
   ASSERT_TRUE(WIFEXITED(status));
