@@ -31,6 +31,7 @@ const std::map<std::string, std::string> kAnswerIsATap = {
     {"Level01", "the answer is a tap on the number drawn biggest"},
     {"Level03", "the answer is a tap on the word of the question"},
     {"Level27", "the answer is taps on the question's own small words"},
+    {"Level52", "the answer is taps on the ball, again and again while it is in the air"},
 };
 
 // The sweeps run on the proofs' small phone screen, 360 x 640 pixels, a third of the reference
