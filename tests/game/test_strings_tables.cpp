@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "game/framework/LanguageActive.h"
+#include "game/framework/TextLanguageActive.h"
 #include "game/level/LevelController.h"
 #include "tests/game/test_framework_fixture.h"
 
@@ -51,6 +52,25 @@ TEST_F(Strings, LanguageActiveShowsItsObjectOnlyForItsExactLanguage) {
     EXPECT_EQ(Scene::Get().Roots().back()->ActiveSelf(), shown);
     LoadText(R"(<Object name="Sign"><LanguageActive language="Chinese"/></Object>)");
     EXPECT_EQ(Scene::Get().Roots().back()->ActiveSelf(), language == 6);
+  }
+}
+
+// An answer that lives in the question's wording must show with the texts it belongs to: on a
+// Traditional Chinese device (41) the Chinese question and the Chinese answer, on any other
+// language (22) the English ones, never neither nor both.
+TEST_F(Strings, TextLanguageActiveFollowsTheLanguageOfTheTexts) {
+  for (const auto& [language, chinese] :
+       {std::pair{10, false}, std::pair{6, true}, std::pair{40, true}, std::pair{41, true},
+        std::pair{22, false}, std::pair{42, false}}) {
+    SCOPED_TRACE(language);
+    ResetGameState(language);
+    std::string err;
+    ASSERT_TRUE(GameEntryBase::LoadStringXml(&err)) << err;
+    EXPECT_EQ(StringClass::Level(2, 0), chinese ? "三" : "Three");
+    LoadText(R"(<Object name="En"><TextLanguageActive/></Object>)");
+    EXPECT_EQ(Scene::Get().Roots().back()->ActiveSelf(), !chinese);
+    LoadText(R"(<Object name="Zh"><TextLanguageActive chinese="true"/></Object>)");
+    EXPECT_EQ(Scene::Get().Roots().back()->ActiveSelf(), chinese);
   }
 }
 
