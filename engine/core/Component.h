@@ -47,7 +47,9 @@ class Component : public Entity {
   virtual void Update() {}       // every frame
   virtual void LateUpdate() {}   // every frame, after routines and tweens
   virtual void FixedUpdate() {}  // every 0.02 s physics step
-  virtual void OnDestroy() {}    // once, when destroyed (only if it had its creation step)
+  // Once, when destroyed (only if it had its creation step). What it destroys in turn is queued
+  // and carried out after it returns (Scene.h, the guard).
+  virtual void OnDestroy() {}
   // At once, whenever the object is put under another parent (also in a detached tree), after
   // the move: for components laid out against their parent.
   virtual void OnParentChanged() {}
