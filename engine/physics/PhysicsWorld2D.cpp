@@ -221,7 +221,21 @@ struct PhysicsWorld2D::Impl {
     e.readRotZ = o.WorldRotationZ();
   }
 
+  // A released tree (out of the live scene) or one being destroyed runs nothing: its body leaves
+  // the native world, to be rebuilt where its object is if it comes back.
+  static bool SitsOut(const Entry& e) { return !e.object->IsLive() || e.object->IsDestroying(); }
+
   void BeforeStep(Entry& e, float seconds) {
+    if (SitsOut(e)) {
+      if (e.Dynamic()) {  // keep the motion for its return
+        const b2Vec2 v = e.body->GetLinearVelocity();
+        e.velocity = {v.x, v.y};
+        e.angular = e.body->GetAngularVelocity();
+      }
+      DropBody(e);
+      e.dirty = true;
+      return;
+    }
     if (!e.dirty && !SameDims(e)) e.dirty = true;
     if (e.dirty) Rebuild(e);
     const SceneObject& o = *e.object;

@@ -339,7 +339,21 @@ struct PhysicsWorld3D::Impl {
     e.readTilt = e.object->LocalEuler().xy();
   }
 
+  // A released tree (out of the live scene) or one being destroyed runs nothing: its parts leave
+  // the native world, to be rebuilt where its object is if it comes back.
+  static bool SitsOut(const Entry& e) { return !e.object->IsLive() || e.object->IsDestroying(); }
+
   void BeforeStep(Entry& e) {
+    if (SitsOut(e)) {
+      if (Part* m = e.Moving()) {  // keep the motion for its return
+        e.velocity = FromBt(m->body->getLinearVelocity());
+        e.angular = FromBt(m->body->getAngularVelocity());
+      }
+      DropPart(e.solid);
+      DropPart(e.trig);
+      e.dirty = true;
+      return;
+    }
     if (!e.dirty && !SameDims(e)) e.dirty = true;
     if (e.dirty) Rebuild(e);
     const SceneObject& o = *e.object;

@@ -329,6 +329,41 @@ TEST_F(PhysicsTest, InactiveBodyLeavesAndReturnsWhereItsObjectIs) {
   }
 }
 
+// A tree released from the live scene runs nothing: its bodies neither fall nor meet anything
+// while the caller holds it, and come back where their objects are once it is adopted again.
+// Likewise a body whose object is being destroyed sits out the fixed steps before it goes.
+TEST_F(PhysicsTest, ReleasedAndDestroyedTreesAreOutOfBothWorlds) {
+  for (const char* name : {"Ball3D", "Ball2D"}) {
+    SCOPED_TRACE(name);
+    Load("Fall.xml");
+    SceneObject* holder = Scene::Get().CreateObject("Holder");
+    Obj(name).SetParent(holder);
+    Steps(5);
+    std::unique_ptr<SceneObject> kept = holder->ReleaseChild(holder->Child(0));
+    const Vec3 at = kept->WorldPosition();
+    Steps(10);
+    EXPECT_EQ(kept->WorldPosition(), at) << "released: not simulated, not written back";
+    SceneObject* back = holder->AdoptChild(std::move(kept));
+    Steps(1);
+    EXPECT_LT(back->WorldPosition().y, at.y) << "adopted again: falls on";
+  }
+  Load("Fall.xml");
+  SceneObject& ball = Obj("Ball2D");
+  Ref<SceneObject> ref = &ball;
+  std::vector<float> heights;  // after each fixed step of the frame that destroys it
+  const auto request = Scene::Get().AddHook(FramePhase::Input, [&] {
+    if (SceneObject* o = ref.get()) Scene::Get().Destroy(o);
+  });
+  const auto look = Scene::Get().AddHook(FramePhase::Physics, [&] {
+    if (SceneObject* o = ref.get()) heights.push_back(o->WorldPosition().y);
+  });
+  Scene::Get().Frame(2 * kDt);  // two fixed steps between the request and step 9
+  Scene::Get().RemoveHook(request);
+  Scene::Get().RemoveHook(look);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(heights, (std::vector<float>{5.f, 5.f}));
+}
+
 // A dynamic body whose object is moved by something else follows the object, then falls on.
 TEST_F(PhysicsTest, MovingTheObjectTeleportsItsBody) {
   Load("Fall.xml");
