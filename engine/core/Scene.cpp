@@ -19,6 +19,7 @@
 #include <cassert>
 #include <exception>
 
+#include "engine/core/Stop.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/files/Log.h"
@@ -182,7 +183,8 @@ void Scene::DontDestroyOnLoad(SceneObject* object) {
 //-----------------------------------------------------------------------------
 std::unique_ptr<SceneObject> Scene::CloneShape(
     const SceneObject& src, CopyContext& ctx,
-    std::vector<std::pair<const Component*, Component*>>& pairs) {
+    std::vector<std::pair<const Component*, Component*>>& pairs,
+    const std::source_location& caller) {
   auto dst = std::make_unique<SceneObject>(src.Name());
   dst->SetTag(src.Tag());
   dst->SetTransform(src.GetTransform());
@@ -190,7 +192,11 @@ std::unique_ptr<SceneObject> Scene::CloneShape(
   ctx.map[&src] = dst.get();
   for (const auto& c : src.Components()) {
     const TypeInfo* t = c->Type();
-    assert(t && t->create && "Instantiate: every component of a copied tree must be registered");
+    if (!t || !t->create)
+      Stop("Scene", "cannot copy \"" + src.Path() + "\" for " + caller.file_name() + ":" +
+                        std::to_string(caller.line()) + ": its component " +
+                        TypeRegistry::ClassName(typeid(*c)) +
+                        (t ? " is abstract" : " is not registered"));
     std::unique_ptr<Component> copy = t->create();
     if (!c->Enabled()) copy->SetEnabled(false);
     pairs.emplace_back(c.get(), copy.get());
@@ -200,25 +206,27 @@ std::unique_ptr<SceneObject> Scene::CloneShape(
   // Children are linked directly: the active flags are settled once for the whole copy, so the
   // cost stays linear in the number of objects whatever the depth.
   for (const auto& ch : src.Children()) {
-    auto child = CloneShape(*ch, ctx, pairs);
+    auto child = CloneShape(*ch, ctx, pairs, caller);
     child->parent_ = dst.get();
     dst->children_.push_back(std::move(child));
   }
   return dst;
 }
 
-std::unique_ptr<SceneObject> Scene::CloneDetached(const SceneObject& original) {
+std::unique_ptr<SceneObject> Scene::CloneDetached(const SceneObject& original,
+                                                 std::source_location caller) {
   CopyContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
-  auto tree = CloneShape(original, ctx, pairs);
+  auto tree = CloneShape(original, ctx, pairs, caller);
   tree->RefreshActive(true);
   for (auto& [src, dst] : pairs)
     for (const FieldInfo* f : src->Type()->AllFields()) f->copy(src, dst, ctx);
   return tree;
 }
 
-SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
-  return Adopt(CloneDetached(original), parent);
+SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent,
+                                std::source_location caller) {
+  return Adopt(CloneDetached(original, caller), parent);
 }
 
 //-----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -110,9 +111,13 @@ class Scene {
   // Deep-copies a template or live tree with the editor fields of every component. References
   // and bindings into the copied tree point to the copies; those outside keep their target;
   // listeners added by code are not copied. An active copy has run its creation steps on return,
-  // and the result is null when they destroyed it (as for Adopt).
-  SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
-  static std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original);
+  // and the result is null when they destroyed it (as for Adopt). A component whose class is not
+  // registered (or is abstract) cannot be copied: a checked stop (Stop.h) in every build, naming
+  // the class, the object and the caller.
+  SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr,
+                           std::source_location caller = std::source_location::current());
+  static std::unique_ptr<SceneObject> CloneDetached(
+      const SceneObject& original, std::source_location caller = std::source_location::current());
 
   //---------------------------------------------------------------------------
   // [SECTION] destruction
@@ -166,7 +171,8 @@ class Scene {
   Scene() = default;
   static std::unique_ptr<SceneObject> CloneShape(
       const SceneObject& src, CopyContext& ctx,
-      std::vector<std::pair<const Component*, Component*>>& pairs);
+      std::vector<std::pair<const Component*, Component*>>& pairs,
+      const std::source_location& caller);
   void Sync(Component* c);
   void SyncTree(SceneObject* root);
   void RunFirstFrameSteps();

@@ -108,7 +108,10 @@ class TypeRegistry {
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
   std::vector<const TypeInfo*> All() const;  // sorted by name
+  // A name registered twice is a programmer error in every build: a checked stop (Stop.h) naming
+  // both classes, with the first registration kept.
   TypeInfo& Add(std::string name, std::type_index type);
+  static std::string ClassName(std::type_index type);  // the C++ name, demangled
   // The pseudo-type "Object": methods a binding may call on a scene object itself (SetActive).
   const TypeInfo& ObjectType() const;
 
