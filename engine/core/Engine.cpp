@@ -120,6 +120,7 @@ void Engine::Reset() {
   Device::Reset();
   Log::ClearHistory();
   Haptics::ClearHistory();
+  if (gameReset_) gameReset_();
 }
 
 //-----------------------------------------------------------------------------

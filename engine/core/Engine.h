@@ -41,12 +41,16 @@ class Engine {
   // A fresh start for the whole engine in one call: the scene is emptied (its destroy steps run),
   // then every system's state is dropped (pointer routing, input, pinch recognisers, tweens,
   // voices, the desktop ad network), then time and the device facts go back to their defaults.
-  // The platform, the settings store and the resource cache are the program's, and stay.
+  // The platform, the settings store and the resource cache are the program's, and stay. Last,
+  // the game's own reset, when one is registered.
   void Reset();
+  // The game's one reset of its process-wide state (the engine knows nothing else of the game).
+  void SetGameReset(void (*reset)()) { gameReset_ = reset; }
 
  private:
   Engine() = default;
   FramePlatform platform_;
+  void (*gameReset_)() = nullptr;
 };
 
 }  // namespace brimble
