@@ -42,6 +42,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/PinchGesture.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/physics/PhysicsWorld3D.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "engine/platform/plugins/Haptics.h"
@@ -92,6 +94,10 @@ Engine& Engine::Get() {
   static Engine e;
   return e;
 }
+
+Engine::Engine()
+    : world2D_(std::make_unique<PhysicsWorld2D>()), world3D_(std::make_unique<PhysicsWorld3D>()) {}
+Engine::~Engine() = default;
 
 std::span<const FrameSystem> Engine::Systems() {
   return kSystems;

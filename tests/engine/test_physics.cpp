@@ -279,10 +279,10 @@ TEST_F(PhysicsTest, HandlersMayTearDownEitherObject) {
         if (p.seen.size() == 1) c.act(*p.Object(), other);
       };
       const size_t before =
-          PhysicsWorld3D::Get().ObjectCount() + PhysicsWorld2D::Get().ObjectCount();
+          Engine::Get().World3D().ObjectCount() + Engine::Get().World2D().ObjectCount();
       Steps(80);
       const size_t after =
-          PhysicsWorld3D::Get().ObjectCount() + PhysicsWorld2D::Get().ObjectCount();
+          Engine::Get().World3D().ObjectCount() + Engine::Get().World2D().ObjectCount();
       EXPECT_EQ(after, before - 1) << "the object that went away left the world";
       EXPECT_EQ(static_cast<bool>(gateRef), c.gateStays);
       EXPECT_EQ(static_cast<bool>(ballRef), c.ballStays);
