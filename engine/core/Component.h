@@ -97,8 +97,9 @@ namespace detail {
 // Counts registrations, so that a lookup cached before a type was registered is made again.
 extern unsigned registryVersion;
 const TypeInfo* FindRegistered(std::type_index type);
-// Whether `type` is `wanted` or a registered type derived from it.
-bool DerivesFrom(const TypeInfo& type, const TypeInfo& wanted);
+// Whether `type` is `wanted` or a registered type derived from it (TypeInfo::IsA; declared here,
+// where TypeInfo is not complete, for ComponentAs).
+bool IsA(const TypeInfo& type, const TypeInfo& wanted);
 
 // The registered type of T, or null for a class the registry does not know (an interface, a
 // test's own component): found once, not hashed by name on every lookup.
@@ -123,7 +124,7 @@ T* ComponentAs(Component* c) {
   if constexpr (std::is_base_of_v<Component, U> && !std::is_same_v<Component, U>) {
     if (const TypeInfo* want = detail::RegisteredTypeOf<U>())
       if (const TypeInfo* have = c->Type())
-        return have == want || detail::DerivesFrom(*have, *want) ? static_cast<U*>(c) : nullptr;
+        return detail::IsA(*have, *want) ? static_cast<U*>(c) : nullptr;
   }
   return dynamic_cast<T*>(c);
 }

@@ -99,7 +99,7 @@ class Scene {
     std::vector<T*> out;
     Walk(includeInactive, [&](const SceneObject& o) {
       for (const auto& c : o.Components())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
       return true;
     });
     return out;

@@ -86,12 +86,6 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   return out;
 }
 
-bool TypeInfo::IsA(const TypeInfo& other) const {
-  for (const TypeInfo* t = this; t; t = t->Base())
-    if (t == &other) return true;
-  return false;
-}
-
 namespace detail {
 unsigned registryVersion = 0;
 
@@ -99,7 +93,8 @@ const TypeInfo* FindRegistered(std::type_index type) {
   return TypeRegistry::Get().Find(type);
 }
 
-bool DerivesFrom(const TypeInfo& type, const TypeInfo& wanted) {
+bool IsA(const TypeInfo& type, const TypeInfo& wanted) {
+  if (&type == &wanted) return true;
   if (type.lineageVersion_ != registryVersion) {
     type.lineage_.clear();
     for (const TypeInfo* t = type.Base(); t; t = t->Base()) type.lineage_.push_back(t);
