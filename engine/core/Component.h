@@ -1,5 +1,6 @@
 // Component: the unit of behaviour on a scene object. Lifecycle steps are virtual and empty; the
-// scene calls them in the order documented in Scene.cpp.
+// scene calls them by the rules in Scene.cpp (creation, enable, disable, destroy) and in the order
+// of the frame in Engine.cpp (first-frame and every-frame steps).
 #pragma once
 #include <memory>
 #include <string>
@@ -39,7 +40,7 @@ class Component : public Entity {
   bool Awoken() const { return awoken_; }
   bool Started() const { return started_; }
 
-  // Lifecycle steps (see Scene.cpp for when each runs).
+  // Lifecycle steps (Scene.cpp and Engine.cpp say when each runs).
   virtual void Awake() {}        // creation step: once, when first active in the live tree
   virtual void OnEnable() {}     // each time it becomes active and enabled
   virtual void OnDisable() {}    // each time it stops being active and enabled

@@ -20,10 +20,11 @@
 //   7  tweens          Tween::Update
 //   8  late every-frame steps (LateUpdate) in tree order
 //   9  destruction requested during the frame (disable steps, then destroy steps children
-//      first), then a scene load requested during the frame
+//      first), then a scene load requested during the frame, then what its steps destroyed
 //   10 ui layout       the UI laid out and collected, once, window or not
 //      audio           voices advanced; a source destroyed in step 9 is silenced
 //      draw            the collected UI drawn, the overlays, captures, presenting
+//      (destruction asked for while drawing is carried out once the frame is over)
 //
 // Changes to the tree during a pass are safe: the frame holds the scene's guard (Scene.h) from
 // step 1 through drawing, so destruction asked for in steps 1 to 8 waits for step 9 and what

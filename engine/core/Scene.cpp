@@ -1,4 +1,6 @@
-// The scene's lifecycle and its frame. This file is the one place where the order is fixed.
+// The scene's lifecycle: when components get their creation, enable, disable and destroy steps,
+// and the guard that holds tree changes back while a step runs (Scene.h). The frame, its order,
+// its systems and Scene::Frame, which runs them, are written down once, in Engine.cpp.
 //
 // Creation and activation (run at once, when the change happens, never deferred):
 //   - A component gets its creation step (Awake) when its object is first active in the live
@@ -10,8 +12,6 @@
 //     Objects are visited in tree order (parent before children, siblings in order), the
 //     components of one object in their order on it.
 //   - Deactivating an object stops the routines of every component below it.
-//
-// The frame itself, its order and its systems, are in Engine.cpp.
 //
 #include "engine/core/Scene.h"
 

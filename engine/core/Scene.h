@@ -140,6 +140,7 @@ class Scene {
   // [SECTION] frame
   //---------------------------------------------------------------------------
   // Runs one frame of `unscaledSeconds` real time (scaled by Time::timeScale for game time).
+  // Defined in Engine.cpp, beside the list of steps and systems it runs.
   void Frame(float unscaledSeconds);
   bool InFrame() const { return inFrame_; }  // steps 1 to 9 of a frame are running
   // Extra work after a step's listed systems, for tests and tools. Engine systems are not hooks:

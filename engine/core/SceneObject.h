@@ -104,8 +104,9 @@ class SceneObject final : public Entity {
   // Adopts a detached tree as the last child.
   SceneObject* AdoptChild(std::unique_ptr<SceneObject> child);
   // Releases a child from the tree, for templates and the loader. No lifecycle steps run. A child
-  // of the live scene leaves it: from then on it is a detached tree that runs nothing, and the
-  // frame's passes skip it even when this is called (and the tree freed) in the middle of one.
+  // of the live scene leaves it: from then on it is a detached tree that runs nothing (its bodies
+  // sit out of the physics worlds), and the frame's passes skip it even when this is called (and
+  // the tree freed) in the middle of one.
   std::unique_ptr<SceneObject> ReleaseChild(SceneObject* child);
 
   // [SECTION] components and queries
