@@ -167,7 +167,7 @@ void LevelController::LevelComplete() {
   EventLog::LevelCompleteLogEvent(std::to_string(currentNumber_));
   Log::Line("LevelCompleted");
   UIManager::ShowPanel<VictoryMan>();
-  GoManager::GetController<LevelController>()->UnLockNextLevel();
+  UnLockNextLevel();  // this controller's own progress, not a lookup of itself in the registry
   DelayExtend::Delay(this, 2.f, [this] {
     if (currentNumber_ > 3) AdsController::ShowInsert();
     if (LevelBehaviour* l = currentLevel.get()) Scene::Get().Destroy(l->Object());
