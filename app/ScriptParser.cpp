@@ -227,7 +227,8 @@ class Parser {
     r.c.op = Op::Frames;
     std::string w;
     if (!r.need(w, "a frame count")) return false;
-    if (!ParseInt(w, r.c.count) || r.c.count < 0) return r.fail("bad number '" + w + "' for frames");
+    if (!ParseInt(w, r.c.count) || r.c.count < 0)
+      return r.fail("bad number '" + w + "' for frames");
     return true;
   }
   static bool ReadDrag(Reader& r, Then&) {
@@ -264,7 +265,8 @@ class Parser {
   static bool ReadFocus(Reader& r, Then&) {
     std::string w;
     if (!r.need(w, "'lost' or 'gained'")) return false;
-    if (w != "lost" && w != "gained") return r.fail("expected 'lost' or 'gained', found '" + w + "'");
+    if (w != "lost" && w != "gained")
+      return r.fail("expected 'lost' or 'gained', found '" + w + "'");
     r.c.op = w == "lost" ? Op::FocusLost : Op::FocusGained;
     return true;
   }
@@ -289,10 +291,10 @@ class Parser {
       c.op = kind == "setting" ? Op::ExpectSetting : Op::ExpectText;
       std::string left;
       if (!r.line.Comparison(left, c.text, r.why))
-        return r.fail(r.why.empty() ? "missing " +
-                                          std::string(kind == "setting" ? "key" : "target") +
-                                          " after 'expect " + kind + "'"
-                                    : r.why);
+        return r.fail(r.why.empty()
+                          ? "missing " + std::string(kind == "setting" ? "key" : "target") +
+                                " after 'expect " + kind + "'"
+                          : r.why);
       if (c.op == Op::ExpectSetting) {
         if (left.empty()) return r.fail("empty setting key");
         c.name = left;
@@ -334,25 +336,30 @@ class Parser {
 
   // Every verb of the language, with what it reads after itself.
   static constexpr Verb kVerbs[] = {
-      {"wait", [](Reader& r, Then&) {
+      {"wait",
+       [](Reader& r, Then&) {
          r.c.op = Op::Wait;
          return r.seconds();
        }},
       {"frames", &ReadFrames},
       {"level", &ReadLevel},
-      {"tap", [](Reader& r, Then&) {
+      {"tap",
+       [](Reader& r, Then&) {
          r.c.op = Op::Tap;
          return r.target(r.c.a);
        }},
-      {"press", [](Reader& r, Then&) {
+      {"press",
+       [](Reader& r, Then&) {
          r.c.op = Op::Press;
          return r.target(r.c.a);
        }},
-      {"release", [](Reader& r, Then&) {
+      {"release",
+       [](Reader& r, Then&) {
          r.c.op = Op::Release;
          return true;
        }},
-      {"lift", [](Reader& r, Then&) {
+      {"lift",
+       [](Reader& r, Then&) {
          r.c.op = Op::Lift;
          return true;
        }},
@@ -362,7 +369,8 @@ class Parser {
          return r.target(r.c.a) && r.optionalSeconds();
        }},
       {"drag", &ReadDrag},
-      {"hold", [](Reader& r, Then&) {
+      {"hold",
+       [](Reader& r, Then&) {
          r.c.op = Op::Hold;
          return r.target(r.c.a) && r.seconds();
        }},
@@ -378,7 +386,8 @@ class Parser {
          return r.number(r.c.tilt.x, "x", false) && r.number(r.c.tilt.y, "y", false) &&
                 r.number(r.c.tilt.z, "z", false);
        }},
-      {"shake", [](Reader& r, Then&) {
+      {"shake",
+       [](Reader& r, Then&) {
          r.c.op = Op::Shake;
          return r.seconds();
        }},

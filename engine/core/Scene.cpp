@@ -214,7 +214,7 @@ std::unique_ptr<SceneObject> Scene::CloneShape(
 }
 
 std::unique_ptr<SceneObject> Scene::CloneDetached(const SceneObject& original,
-                                                 std::source_location caller) {
+                                                  std::source_location caller) {
   CopyContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
   auto tree = CloneShape(original, ctx, pairs, caller);
@@ -490,8 +490,8 @@ void Scene::RunPass(void (Component::*step)()) {
   if (orderDirty_) RebuildOrder();
   // order_ is only rebuilt between passes, so it is a stable snapshot for this one; components
   // added during the pass start next frame. Destruction waits for step 9 (the guard), but a
-  // component can still be freed or leave the scene at once (RemoveComponentImmediate, ReleaseChild): the
-  // handle reads as none, or the object is no longer live.
+  // component can still be freed or leave the scene at once (RemoveComponentImmediate,
+  // ReleaseChild): the handle reads as none, or the object is no longer live.
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = order_[i].get();
