@@ -54,7 +54,11 @@ class Scene {
   //     queue instead of freeing memory under them), then a queued load, again until both are
   //     empty. In a frame, step 9 drains them; what drawing queues is drained when the frame ends.
   //   - A call made with nothing running (a test, a load, a reset, the tour) is itself the
-  //     outermost: what its steps destroyed is gone when it returns.
+  //     outermost: what its steps destroyed is gone when it returns. So Adopt, Instantiate and
+  //     AddComponent return null for a tree or component its own creation steps destroyed.
+  //   - Clear gives every top-level object its disable and destroy steps before any is freed;
+  //     what those steps destroy is drained, a load they ask for is dropped.
+  //   - A stop (Stop.h) unwinding through the steps drains nothing: the shutdown after it does.
   //   - Creation (CreateObject, Adopt, Instantiate, AddComponent), SetActive, SetEnabled,
   //     SetParent, ReleaseChild and RemoveComponentImmediate take effect at once at any depth;
   //     passes and destruction hold handles, so they skip what was freed or left the scene.
