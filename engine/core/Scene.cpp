@@ -183,8 +183,7 @@ void Scene::DontDestroyOnLoad(SceneObject* object) {
 //-----------------------------------------------------------------------------
 std::unique_ptr<SceneObject> Scene::CloneShape(
     const SceneObject& src, CopyContext& ctx,
-    std::vector<std::pair<const Component*, Component*>>& pairs,
-    const std::source_location& caller) {
+    std::vector<std::pair<const Component*, Component*>>& pairs, const CallSite& caller) {
   auto dst = std::make_unique<SceneObject>(src.Name());
   dst->SetTag(src.Tag());
   dst->SetTransform(src.GetTransform());
@@ -193,8 +192,8 @@ std::unique_ptr<SceneObject> Scene::CloneShape(
   for (const auto& c : src.Components()) {
     const TypeInfo* t = c->Type();
     if (!t || !t->create)
-      Stop("Scene", "cannot copy \"" + src.Path() + "\" for " + caller.file_name() + ":" +
-                        std::to_string(caller.line()) + ": its component " +
+      Stop("Scene", "cannot copy \"" + src.Path() + "\" for " + caller.file + ":" +
+                        std::to_string(caller.line) + ": its component " +
                         TypeRegistry::ClassName(typeid(*c)) +
                         (t ? " is abstract" : " is not registered"));
     std::unique_ptr<Component> copy = t->create();
@@ -213,8 +212,7 @@ std::unique_ptr<SceneObject> Scene::CloneShape(
   return dst;
 }
 
-std::unique_ptr<SceneObject> Scene::CloneDetached(const SceneObject& original,
-                                                  std::source_location caller) {
+std::unique_ptr<SceneObject> Scene::CloneDetached(const SceneObject& original, CallSite caller) {
   CopyContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
   auto tree = CloneShape(original, ctx, pairs, caller);
@@ -224,8 +222,7 @@ std::unique_ptr<SceneObject> Scene::CloneDetached(const SceneObject& original,
   return tree;
 }
 
-SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent,
-                                std::source_location caller) {
+SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent, CallSite caller) {
   return Adopt(CloneDetached(original, caller), parent);
 }
 

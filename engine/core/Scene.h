@@ -7,7 +7,6 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +19,14 @@
 namespace brimble {
 
 struct CopyContext;
+
+// Where a call was made, filled in at the call site when left out (std::source_location, which
+// the browser edition's library does not have yet).
+struct CallSite {
+  const char* file;
+  int line;
+  CallSite(const char* f = __builtin_FILE(), int l = __builtin_LINE()) : file(f), line(l) {}
+};
 
 // The steps of the frame that run systems (Engine.cpp lists them); the others are built in.
 enum class FramePhase {
@@ -119,9 +126,9 @@ class Scene {
   // registered (or is abstract) cannot be copied: a checked stop (Stop.h) in every build, naming
   // the class, the object and the caller.
   SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr,
-                           std::source_location caller = std::source_location::current());
-  static std::unique_ptr<SceneObject> CloneDetached(
-      const SceneObject& original, std::source_location caller = std::source_location::current());
+                           CallSite caller = {});
+  static std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original,
+                                                    CallSite caller = {});
 
   //---------------------------------------------------------------------------
   // [SECTION] destruction
@@ -176,8 +183,7 @@ class Scene {
   Scene() = default;
   static std::unique_ptr<SceneObject> CloneShape(
       const SceneObject& src, CopyContext& ctx,
-      std::vector<std::pair<const Component*, Component*>>& pairs,
-      const std::source_location& caller);
+      std::vector<std::pair<const Component*, Component*>>& pairs, const CallSite& caller);
   void Sync(Component* c);
   void SyncTree(SceneObject* root);
   void RunFirstFrameSteps();
