@@ -135,7 +135,7 @@ bool LevelController::Show(const LazyTemplate<LevelBehaviour>& entry, int leveli
   if (!level) {  // the copy took itself down as it was made
     Log::Error("LevelController", "level " + std::to_string(levelindex + 1) + " (\"" +
                                       entry.Prefab() + "\") destroyed itself as it was shown");
-    return;
+    return false;
   }
   if (!shownPrefab_.empty() && shownPrefab_ != entry.Prefab()) Resources::Evict(shownPrefab_);
   shownPrefab_ = entry.Prefab();
