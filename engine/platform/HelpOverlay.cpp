@@ -9,6 +9,9 @@
 
 #include "engine/files/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/plugins/DesktopAdNetwork.h"
+#include "engine/platform/plugins/DesktopAdOverlay.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace brimble {
@@ -55,6 +58,11 @@ const HelpText kHelpChinese = {
     "按 H 查看双指、倾斜、摇晃和缩放的按键"};
 
 constexpr SDL_Color kWhite{255, 255, 255, 255};
+// UI units at each side of the bottom edge that the screens keep for their corner buttons (the
+// HUD's hint and skip, the start screen's gift and buddy): the tip stays between them.
+constexpr float kCornerUnits = 290.f;
+// UI units between the tip and the banner (or the bottom edge).
+constexpr float kGapUnits = 12.f;
 constexpr SDL_Color kAccent{255, 210, 90, 255};
 
 bool ChineseText() {
@@ -175,8 +183,12 @@ bool HelpOverlay::Prepare(SDL_Renderer* r, int screenW, bool sheet) {
         return false;
       }
     }
-    tip_ = ToTexture(r, TextSurface(font_, text.hint, kWhite, screenW * 84 / 100), tipW_, tipH_);
     textKey_ = key;
+  }
+  if (!tip_ || tipWrap_ != TipWrap(screenW)) {
+    if (tip_) SDL_DestroyTexture(tip_);
+    tipWrap_ = TipWrap(screenW);
+    tip_ = ToTexture(r, TextSurface(font_, text.hint, kWhite, tipWrap_), tipW_, tipH_);
   }
   // The key sheet is a dozen labels: made when first asked for, not on the first frame.
   if (sheet && !sheet_)
@@ -184,7 +196,13 @@ bool HelpOverlay::Prepare(SDL_Renderer* r, int screenW, bool sheet) {
   return sheet ? sheet_ != nullptr : tip_ != nullptr;
 }
 
+int HelpOverlay::TipWrap(int screenW) const {
+  const int corners = static_cast<int>(2 * kCornerUnits * Canvas::ScaleFactor());
+  return std::max(fontSize_ * 8, std::min(screenW * 84 / 100, screenW - corners - fontSize_));
+}
+
 void HelpOverlay::Draw(SDL_Renderer* r, int w, int h, bool sheet, bool tip) {
+  tipArea_ = {};
   if (!sheet && !tip) return;
   if (!Prepare(r, w, sheet)) return;
   const int pad = fontSize_;
@@ -198,10 +216,17 @@ void HelpOverlay::Draw(SDL_Renderer* r, int w, int h, bool sheet, bool tip) {
     SDL_RenderCopy(r, sheet_, nullptr, &dst);
   } else if (tip_) {
     const int pw = tipW_ + pad, ph = tipH_ + pad / 2;
-    // Over the bottom edge, where the banner is: the top carries the HUD's caption and the
-    // level list's ribbon, which a new player reads first.
-    const int px = (w - pw) / 2, py = h - ph - pad / 2;
+    // Low in the middle, just above the banner and between the corner buttons: the top carries
+    // the HUD's caption and the level list's ribbon, which a new player reads first, and the
+    // banner is the ad network's own.
+    const float scale = Canvas::ScaleFactor();
+    const bool bannerBelow =
+        DesktopAdNetwork::BannerShown() && DesktopAdNetwork::BannerPosition() == 0;
+    const int bottom = h - static_cast<int>(
+        ((bannerBelow ? DesktopAdOverlay::kBannerHeight : 0.f) + kGapUnits) * scale);
+    const int px = (w - pw) / 2, py = bottom - ph;
     FillRect(r, px, py, pw, ph, {28, 32, 48, 200});
+    tipArea_ = {px, py, px + pw, py + ph};
     const SDL_Rect dst{px + pad / 2, py + pad / 4, tipW_, tipH_};
     SDL_RenderCopy(r, tip_, nullptr, &dst);
   }

@@ -20,7 +20,8 @@ namespace brimble {
 
 namespace {
 
-// Above every game canvas, so an ad covers panels and pop-ups alike. The full-screen dimmer of
+// Above every game canvas, so an ad covers panels and pop-ups alike. The banner's height is
+// kBannerHeight (the key tip stands on it). The full-screen dimmer of
 // "Overlay" is a raycast target: while an ad is up, no pointer reaches the game beneath it.
 constexpr const char* kLayout = R"(<Object name="[HouseAds]">
   <Canvas sortingOrder="32000"/>
