@@ -20,6 +20,7 @@
 #include "game/framework/UIManager.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/level/LevelController.h"
+#include "game/level/LevelSelectPanel.h"
 #include "game/level/ManTween.h"
 #include "game/level/StartPanel.h"
 #include "game/level/VictoryPanel.h"
@@ -360,6 +361,12 @@ TEST_P(ScreenLayout, EveryScreenAroundTheLevelsKeepsItsPartsApart) {
   Seconds(0.5f);
   ASSERT_TRUE(Shown("LevelSelectPanel/AllDone"));
   Check("every level solved");
+  // The longer note, for a player who skipped a level on the way.
+  SettingsStore::Get().SetString(LevelController::kSkippedKey,
+                                 std::to_string(Levels()->LevelIdAt(0)));
+  UIManager::GetPanel<LevelSelectPanel>()->ShowFinished();
+  Frames(2);
+  Check("the end with a level skipped");
 
   EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
