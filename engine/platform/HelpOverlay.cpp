@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "engine/platform/plugins/DesktopAdOverlay.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LineBreak.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace brimble {
@@ -169,8 +171,10 @@ void HelpOverlay::Close() {
 // Builds the text textures for this screen width and language, once per change.
 bool HelpOverlay::Prepare(SDL_Renderer* r, int screenW, bool sheet) {
   if (TTF_WasInit() <= 0) return false;
-  const int size = std::clamp(screenW / 28, 11, 40);
-  const int key = size * 2 + (ChineseText() ? 1 : 0);
+  // 38 UI units: as large as on a phone on any screen shape, where the width alone would make a
+  // tablet's tip tall enough to run into the panels above it.
+  const int size = std::clamp(static_cast<int>(std::lround(38.f * Canvas::ScaleFactor())), 11, 40);
+  const int key = (screenW * 64 + size) * 2 + (ChineseText() ? 1 : 0);
   const HelpText& text = ChineseText() ? kHelpChinese : kHelpEnglish;
   if (textKey_ != key) {
     ReleaseTextures();
@@ -188,7 +192,20 @@ bool HelpOverlay::Prepare(SDL_Renderer* r, int screenW, bool sheet) {
   if (!tip_ || tipWrap_ != TipWrap(screenW)) {
     if (tip_) SDL_DestroyTexture(tip_);
     tipWrap_ = TipWrap(screenW);
-    tip_ = ToTexture(r, TextSurface(font_, text.hint, kWhite, tipWrap_), tipW_, tipH_);
+    // Broken as the game's labels are (between words, lines balanced), then drawn line by line
+    // at the width of the widest, so the box fits the words.
+    const auto width = [this](std::string_view piece) {
+      int pw = 0, ph = 0;
+      TTF_SizeUTF8(font_, std::string(piece).c_str(), &pw, &ph);
+      return pw;
+    };
+    std::string lines;
+    int widest = 1;
+    for (const std::string& line : BreakLines(text.hint, tipWrap_, width)) {
+      lines += (lines.empty() ? "" : "\n") + line;
+      widest = std::max(widest, width(line));
+    }
+    tip_ = ToTexture(r, TextSurface(font_, lines.c_str(), kWhite, widest + 2), tipW_, tipH_);
   }
   // The key sheet is a dozen labels: made when first asked for, not on the first frame.
   if (sheet && !sheet_)

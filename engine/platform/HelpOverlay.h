@@ -32,7 +32,7 @@ class HelpOverlay {
   SDL_Texture* sheet_ = nullptr;
   SDL_Texture* tip_ = nullptr;
   int sheetW_ = 0, sheetH_ = 0, tipW_ = 0, tipH_ = 0;
-  int textKey_ = -1;   // the font size and language the textures were made for
+  int textKey_ = -1;   // the screen width, font size and language the textures were made for
   int tipWrap_ = 0;    // the line width the tip's texture was made for
   PixelRect tipArea_;
 };

@@ -251,6 +251,20 @@ class ScreenLayout : public GameWorld, public ::testing::WithParamInterface<Look
       screen->SavePng(std::filesystem::path(shots) / file);
     }
   }
+  // The start-up key tip, drawn by the window over the picture as it is now.
+  void CheckKeyTip(const std::string& what) {
+    HelpOverlay tip;
+    tip.Draw(screen->Renderer(), screen->Width(), screen->Height(), false, true);
+    const PixelRect area = tip.TipArea();
+    EXPECT_FALSE(area.Empty()) << "the key tip was not drawn";
+    Shot s = Capture(*screen);
+    s.elements.push_back({"key tip", Kind::Text, area, nullptr, nullptr});
+    const auto ofTip = [](const Element& e) { return e.path == "key tip"; };
+    for (const auto& f : Faults(
+             s, [&](const Element& a, const Element& b) { return ofTip(a) || ofTip(b); }, ofTip))
+      faults.push_back(what + " with the key tip: " + f);
+    tip.Close();
+  }
   // Puts the start screen's peeking buddy where it shows itself.
   static void BuddyIn() {
     if (SceneObject* b = Find("StartPanel/Buddy"))
@@ -262,26 +276,15 @@ TEST_P(ScreenLayout, EveryScreenAroundTheLevelsKeepsItsPartsApart) {
   SettingsStore::Get().SetInt("levelNumber", 1000);  // the list shows every level open
   Start();
   Check("sign-in calendar");
+  Seconds(9.5f);  // the banner comes up while the calendar is still open
+  CheckKeyTip("sign-in calendar");
   CollectTodaysKeys();
   Seconds(9.5f);  // the banner is up, the video buttons enabled
   ASSERT_TRUE(DesktopAdNetwork::BannerShown());
   BuddyIn();
   Check("start screen");
 
-  // The start-up key tip, drawn by the window over the same picture.
-  {
-    HelpOverlay tip;
-    tip.Draw(screen->Renderer(), screen->Width(), screen->Height(), false, true);
-    const PixelRect area = tip.TipArea();
-    EXPECT_FALSE(area.Empty()) << "the key tip was not drawn";
-    Shot s = Capture(*screen);
-    s.elements.push_back({"key tip", Kind::Text, area, nullptr, nullptr});
-    for (const auto& f : Faults(s, [](const Element& a, const Element& b) {
-           return a.path == "key tip" || b.path == "key tip";
-         }, [](const Element& e) { return e.path == "key tip"; }))
-      faults.push_back("start screen with the key tip: " + f);
-    tip.Close();
-  }
+  CheckKeyTip("start screen");
 
   Tap("StartPanel/GiftBtn");
   Seconds(0.3f);
