@@ -188,6 +188,44 @@ std::string Lines(const std::vector<std::string>& v) {
 }
 
 //-----------------------------------------------------------------------------
+// The check itself, on a screen made to hold one of each fault and each allowance
+//-----------------------------------------------------------------------------
+class LayoutCheck : public GameWorld {};
+
+TEST_F(LayoutCheck, FindsOverlapsTheBannerAndTheEdgeAndLetsPlatesAndDecorationsBe) {
+  UiOffscreen screen(540, 960);
+  LoadText(R"(<Scene>
+    <Object name="[Scenes]"><Object name="UI_Camera"><UiCamera/></Object></Object>
+    <Object name="[UI]"><Canvas/>
+      <Object name="Board" rect="pos=0,300 size=600,400"><Image sprite="art/ui/panel"/></Object>
+      <Object name="Caption" rect="pos=0,400 size=300,80"><Text text="Hello" raycastTarget="false"/></Object>
+      <Object name="Ribbon" rect="pos=0,480 size=500,120"><Image sprite="art/ui/ribbon"/></Object>
+      <Object name="Left" rect="pos=-300,-300 size=200,200"><Image sprite="art/ui/button_round"/><Button/>
+        <Object name="Icon" rect="size=100,100"><Image sprite="art/ui/icon_back"/></Object></Object>
+      <Object name="Right" rect="pos=-150,-300 size=200,200"><Image sprite="art/ui/button_round"/><Button/></Object>
+      <Object name="Mist" tag="Decoration" rect="pos=-200,-300 size=400,300"><Image sprite="art/ui/shine"/></Object>
+      <Object name="Hand" rect="pos=480,0 size=200,200"><Image sprite="art/ui/victory_hand"/></Object>
+      <Object name="Low" rect="anchor=0.5,0 pos=0,100 size=400,80"><Text text="Too low" raycastTarget="false"/></Object>
+    </Object>
+    <Object name="[HouseAds]"><Canvas sortingOrder="100"/>
+      <Object name="Banner" rect="anchorMin=0,0 anchorMax=1,0 pivot=0.5,0 size=0,150"><Image color="#2B1D14F0"/></Object>
+    </Object></Scene>)");
+  Frames(1);
+  const auto found = Faults(Capture(screen));
+  const auto has = [&](const std::string& a, const std::string& b) {
+    return std::any_of(found.begin(), found.end(), [&](const std::string& f) {
+      return f.find(a) != std::string::npos && f.find(b) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(has("[UI]/Left and", "[UI]/Right overlap")) << Lines(found);
+  EXPECT_TRUE(has("[UI]/Low lies over the banner", "")) << Lines(found);
+  EXPECT_TRUE(has("[UI]/Hand is cut by the screen's edge", "")) << Lines(found);
+  // The caption rests on the board, the ribbon lies across it, the mist is scenery, the icon
+  // belongs to its button: these three faults are all there is.
+  EXPECT_EQ(found.size(), 3u) << Lines(found);
+}
+
+//-----------------------------------------------------------------------------
 // The screens, at every shape and in both languages
 //-----------------------------------------------------------------------------
 struct Look {
