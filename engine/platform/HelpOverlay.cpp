@@ -199,13 +199,28 @@ bool HelpOverlay::Prepare(SDL_Renderer* r, int screenW, bool sheet) {
       TTF_SizeUTF8(font_, std::string(piece).c_str(), &pw, &ph);
       return pw;
     };
-    std::string lines;
+    // Each line drawn on its own: the font library's wrapping would break them again by its
+    // own measure.
+    std::vector<SDL_Surface*> parts;
     int widest = 1;
     for (const std::string& line : BreakLines(text.hint, tipWrap_, width)) {
-      lines += (lines.empty() ? "" : "\n") + line;
-      widest = std::max(widest, width(line));
+      parts.push_back(TTF_RenderUTF8_Blended(font_, line.empty() ? " " : line.c_str(), kWhite));
+      if (parts.back()) widest = std::max(widest, parts.back()->w);
     }
-    tip_ = ToTexture(r, TextSurface(font_, lines.c_str(), kWhite, widest + 2), tipW_, tipH_);
+    const int skip = TTF_FontLineSkip(font_);
+    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(
+        0, widest, std::max(1, skip * static_cast<int>(parts.size())), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (all) SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, 0, 0, 0, 0));
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (!parts[i]) continue;
+      if (all) {
+        SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
+        SDL_Rect at{0, skip * static_cast<int>(i), parts[i]->w, parts[i]->h};
+        SDL_BlitSurface(parts[i], nullptr, all, &at);
+      }
+      SDL_FreeSurface(parts[i]);
+    }
+    tip_ = ToTexture(r, all, tipW_, tipH_);
   }
   // The key sheet is a dozen labels: made when first asked for, not on the first frame.
   if (sheet && !sheet_)
