@@ -9,8 +9,8 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/platform/HelpOverlay.h"
 #include "engine/platform/App.h"
+#include "engine/platform/HelpOverlay.h"
 #include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -80,7 +80,7 @@ std::string Size(const PixelRect& r) {
 // The pictures made to carry others (boards, ribbons, counters, rows, plain backing rectangles):
 // what rests on one, with its middle on it, belongs there.
 bool IsPlate(const std::string& sprite) {
-  static const char* const kPlates[] = {"art/ui/panel", "art/ui/panel_small", "art/ui/ribbon",
+  static const char* const kPlates[] = {"art/ui/panel",   "art/ui/panel_small", "art/ui/ribbon",
                                         "art/ui/counter", "art/ui/title_plate", "art/ui/row"};
   if (sprite.empty()) return true;
   return std::find(std::begin(kPlates), std::end(kPlates), sprite) != std::end(kPlates);
@@ -100,7 +100,7 @@ Shot Capture(UiOffscreen& screen) {
     const SceneObject* o = g->Object();
     if (!o || Tagged(o)) continue;
     const float alpha = g->DrawColor().a;
-    if (alpha < 0.05f) continue;  // an invisible hit area
+    if (alpha < 0.05f) continue;                // an invisible hit area
     const PixelRect box = Shrunk(p.bounds, 1);  // the renderer's margin of a pixel
     if (Below(o, "[HouseAds]") && Below(o, "Banner")) {
       s.banner = s.banner.Empty() ? box : Union(s.banner, box);
@@ -234,12 +234,14 @@ struct Look {
   int language;
 };
 
-std::string LookName(const ::testing::TestParamInfo<Look>& p) { return p.param.name; }
+std::string LookName(const ::testing::TestParamInfo<Look>& p) {
+  return p.param.name;
+}
 
 const Look kLooks[] = {
-    {"Phone_en", 540, 960, ZepKit::kEnglish},    {"Phone_zh", 540, 960, ZepKit::kChinese},
-    {"Tall_en", 540, 1200, ZepKit::kEnglish},    {"Tall_zh", 540, 1200, ZepKit::kChinese},
-    {"Tablet_en", 720, 960, ZepKit::kEnglish},   {"Tablet_zh", 720, 960, ZepKit::kChinese},
+    {"Phone_en", 540, 960, ZepKit::kEnglish},  {"Phone_zh", 540, 960, ZepKit::kChinese},
+    {"Tall_en", 540, 1200, ZepKit::kEnglish},  {"Tall_zh", 540, 1200, ZepKit::kChinese},
+    {"Tablet_en", 720, 960, ZepKit::kEnglish}, {"Tablet_zh", 720, 960, ZepKit::kChinese},
 };
 
 class ScreenLayout : public GameWorld, public ::testing::WithParamInterface<Look> {
@@ -299,14 +301,15 @@ class ScreenLayout : public GameWorld, public ::testing::WithParamInterface<Look
     s.elements.push_back({"key tip", Kind::Text, area, nullptr, nullptr});
     const auto ofTip = [](const Element& e) { return e.path == "key tip"; };
     for (const auto& f : Faults(
-             s, [&](const Element& a, const Element& b) { return ofTip(a) || ofTip(b); }, ofTip))
+             s, [&](const Element&a, const Element&b) { return ofTip(a) || ofTip(b); }, ofTip))
       faults.push_back(what + " with the key tip: " + f);
     tip.Close();
   }
   // Puts the start screen's peeking buddy where it shows itself.
   static void BuddyIn() {
     if (SceneObject* b = Find("StartPanel/Buddy"))
-      if (auto* t = b->GetComponent<ManTween>()) b->GetComponent<UiRect>()->SetAnchoredPosition(t->showPos);
+      if (auto* t = b->GetComponent<ManTween>())
+        b->GetComponent<UiRect>()->SetAnchoredPosition(t->showPos);
   }
 };
 
@@ -416,7 +419,7 @@ TEST_P(ScreenLayout, EveryScreenAroundTheLevelsKeepsItsPartsApart) {
 // hint or skip button on a phone. Moving them changes the puzzle, which is its level's own
 // business: each is named here so that any other piece under the HUD is a fault.
 const char* const kPiecesLeftToTheirLevels[] = {
-    "Level17/Game/ToothHalf", "Level18/Game/Tree",   "Level19/Game/GuessCat",
+    "Level17/Game/ToothHalf",   "Level18/Game/Tree", "Level19/Game/GuessCat",
     "Level19/Game/GuessMonkey", "Level28/Game/Tape", "Level37/Game/Camera",
     "Level37/Game/Timer"};
 bool LeftToItsLevel(const Element& e) {
@@ -469,10 +472,13 @@ TEST_P(ScreenLayout, EveryLevelKeepsItsQuestionAndHudClear) {
     }
     levels->currentLevel->LevelComplete();
     Seconds(1.2f);
-    Check(file.name + " celebrated", [&](const Element& a, const Element& b) {
-      return Below(a.object, "VictoryMan") != Below(b.object, "VictoryMan") && ofLevel(a) &&
-             ofLevel(b);
-    }, [](const Element& e) { return Below(e.object, "VictoryMan"); });
+    Check(
+        file.name + " celebrated",
+        [&](const Element& a, const Element& b) {
+          return Below(a.object, "VictoryMan") != Below(b.object, "VictoryMan") && ofLevel(a) &&
+                 ofLevel(b);
+        },
+        [](const Element& e) { return Below(e.object, "VictoryMan"); });
     Seconds(1.5f);
     DesktopAdNetwork::CloseAd();  // the interstitial after it
     UIManager::HidePanel<VictoryPanel>();
