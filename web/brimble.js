@@ -83,7 +83,8 @@
     brimblePersist: persist,
     brimbleFailed: function (why) { status.textContent = "Brimble could not start: " + why; },
     print: (t) => console.log(t),
-    printErr: (t) => console.warn(t),
+    // The game's diagnostic lines: only its warnings and errors are the console's warnings.
+    printErr: (t) => (/: (warning|error): /.test(t) ? console.warn(t) : console.debug(t)),
     setStatus: function (text) {
       const m = text.match(/\((\d+(\.\d+)?)\/(\d+)\)/);
       if (m) fill.style.width = (100 * m[1] / m[3]).toFixed(1) + "%";

@@ -28,6 +28,7 @@
 #include "engine/files/SceneFile.h"
 #include "engine/files/FolderLock.h"
 #include "engine/files/SettingsStore.h"
+#include "engine/platform/plugins/LocalNotifications.h"
 #include "engine/input/DesktopTilt.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -80,6 +81,7 @@ struct AppState {
   bool coverFullscreen = false;      // full screen made by covering the display (no manager)
   bool help = false;
   bool debug = false;             // the debug overlay (F2)
+  bool debugRun = false;          // started with --debug: the only runs that may show it
   float workMs = 0, frameMs = 0;  // the last frame's own work and whole length
   int fpsFrames = 0;              // frames counted in the current second
   double fpsSince = 0;            // unscaled time the current second began
@@ -98,6 +100,7 @@ struct AppState {
   DesktopKeys keys;
   HelpOverlay overlay;
   Uint64 lastCounter = 0;
+  Uint64 nextHandOverCheck = 0;  // SDL milliseconds of the next look for a reminder handed over
   Uint64 frameDeadline = 0;
   long long frames = 0;
   double startHintUntil = 0;
@@ -145,7 +148,7 @@ bool DrawOverlays(SDL_Renderer* r) {
   DrawTiltBadge(r, w, h, a.keys.Tilt());
   if (!a.keyHelp) a.help = false;
   const bool hint = a.keyHelp && !a.headless && !a.help && Time::unscaledTime < a.startHintUntil;
-  a.overlay.Draw(r, w, h, a.help, hint);
+  a.overlay.Draw(r, w, h, a.help, hint, a.debugRun);
   return Physics::ShowVolumes() || !a.keys.Tilt().Upright() || Input::Shaking() || a.help || hint;
 }
 
@@ -435,14 +438,21 @@ bool App::Init(const AppOptions& options, std::string& error) {
   // A second copy on the same folder would undo the first one's progress with its own picture
   // of the store: it stops before it has read or written anything there.
   std::string lockWhy;
-  if (a.dataLock.Take(data, lockWhy) == FolderLock::Result::kHeld) {
+  const FolderLock::Result lock = a.dataLock.Take(data, lockWhy);
+  if (lock == FolderLock::Result::kHeld) {
     error = lockWhy + "; close it first";
     a = AppState{};
     return false;
   }
   if (!Log::OpenFile(data / "brimble.log"))
     Log::Warn("App", "cannot write the log in " + data.string());
-  if (!SettingsStore::Get().Open(data))
+  // Without the lock another copy could run on the folder unseen: the store is only read, and
+  // the player is told that progress is not saved.
+  const bool unlocked = lock == FolderLock::Result::kUnavailable;
+  if (unlocked)
+    Log::Error("App", lockWhy + "; the data folder cannot be kept to this copy of the game, so "
+                                "its settings are only read");
+  if (!SettingsStore::Get().Open(data, unlocked))
     Log::Error("App", "progress made now will not be kept: " +
                           (SettingsStore::Get().SaveTrouble().empty()
                                ? "no settings file in " + data.string()
@@ -549,6 +559,7 @@ bool App::Init(const AppOptions& options, std::string& error) {
   Device::SetCaptureHandler(Capture);
   a.running = true;
   a.debug = options.debug;
+  a.debugRun = options.debug;
   a.startHintUntil = kStartHintSeconds;
   a.lastCounter = SDL_GetPerformanceCounter();
 
@@ -600,6 +611,17 @@ bool App::Step() {
     Fail(e.what());
   }
   if (++a.frames == 1) AfterFirstFrame();
+#ifndef __EMSCRIPTEN__  // a browser tab has no second copy to hear from
+  // A reminder opened while this copy runs is handed over by the copy it started (Program.cpp).
+  if (const Uint64 ms = SDL_GetTicks(); ms >= a.nextHandOverCheck) {
+    a.nextHandOverCheck = ms + 500;
+    std::string id;
+    if (LocalNotifications::TakeHandedOver(id)) {
+      if (a.window) SDL_RaiseWindow(a.window);
+      LocalNotifications::ReportOpened(id);
+    }
+  }
+#endif
   a.workMs = static_cast<float>(SDL_GetPerformanceCounter() - workStart) * 1000.f /
              static_cast<float>(SDL_GetPerformanceFrequency());
   a.frameMs = dt * 1000.f;
@@ -730,6 +752,8 @@ void App::SetHelpVisible(bool on) {
 
 void App::SetDebugVisible(bool on) {
   auto& a = A();
+  // The tester's panel hands out keys: a player's run never shows it.
+  if (on && !a.debugRun) return;
   if (a.debug == on) return;
   a.debug = on;
   Log::Line(std::string("App: debug overlay ") + (on ? "on" : "off"));
@@ -737,6 +761,13 @@ void App::SetDebugVisible(bool on) {
 }
 bool App::DebugVisible() {
   return A().debug;
+}
+bool App::DebugRun() {
+  return A().debugRun;
+}
+void App::SetDebugRun(bool on) {
+  A().debugRun = on;
+  if (!on) SetDebugVisible(false);
 }
 int App::AddDebugListener(DebugFn fn, Component* owner) {
   const int id = NextListenerId()++;

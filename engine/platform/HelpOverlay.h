@@ -3,6 +3,9 @@
 // it. In the device's language; its text pictures are made for the screen width they are shown
 // at and remade when the width or the language changes.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/ui/UiDamage.h"
 
 struct SDL_Renderer;
@@ -14,8 +17,11 @@ namespace brimble {
 class HelpOverlay {
  public:
   // Draws the key sheet when `sheet`, otherwise the start-up tip when `tip`, over an output of
-  // `w` x `h` pixels. Draws nothing without text rendering.
-  void Draw(SDL_Renderer* r, int w, int h, bool sheet, bool tip);
+  // `w` x `h` pixels. Draws nothing without text rendering. The debug key is listed only in a
+  // `debugRun`.
+  void Draw(SDL_Renderer* r, int w, int h, bool sheet, bool tip, bool debugRun);
+  // The keys the sheet lists, in order, as printed.
+  static std::vector<std::string> Keys(bool chinese, bool debugRun);
   // Where the tip was drawn last (screen pixels, origin top-left); empty when it was not.
   PixelRect TipArea() const { return tipArea_; }
   // The renderer's textures are gone (a device reset, a new renderer): made again when next drawn.
@@ -24,7 +30,7 @@ class HelpOverlay {
   void Close();
 
  private:
-  bool Prepare(SDL_Renderer* r, int screenW, bool sheet);
+  bool Prepare(SDL_Renderer* r, int screenW, bool sheet, bool debugRun);
   int TipWrap(int screenW) const;  // pixels the tip's lines may fill
 
   TTF_Font* font_ = nullptr;

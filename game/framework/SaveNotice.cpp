@@ -11,14 +11,33 @@
 
 namespace brimble {
 
+void SaveNotice::Awake() {
+  live_ = Ref<SaveNotice>(this);
+}
+
+void SaveNotice::Say(int textId) {
+  Log::Line("SaveNotice: saying UI text " + std::to_string(textId));
+  if (SaveNotice* n = live_.get()) n->Raise(textId);
+}
+
+void SaveNotice::Raise(int textId) {
+  left_ = seconds;
+  if (Text* t = label.get()) t->SetText(StringClass::UI(textId));
+  if (SceneObject* b = banner.get()) b->SetActive(true);
+}
+
 void SaveNotice::Update() {
   if (!shown_) {
-    const std::string& trouble = SettingsStore::Get().SaveTrouble();
+    const SettingsStore& store = SettingsStore::Get();
+    std::string trouble = store.SaveTrouble();
+    int text = store.Newer() ? kNewerTextId : kTextId;
+    if (trouble.empty() && !store.SetAside().empty()) {
+      trouble = "the damaged store was kept as " + store.SetAside().string();
+      text = kSetAsideTextId;
+    }
     if (trouble.empty()) return;
     shown_ = true;  // once a run: a full disk fails every write, and the player knows already
-    left_ = seconds;
-    if (Text* t = label.get()) t->SetText(StringClass::UI(kTextId));
-    if (SceneObject* b = banner.get()) b->SetActive(true);
+    Raise(text);
     Log::Line("SaveNotice: shown (" + trouble + ")");
     return;
   }

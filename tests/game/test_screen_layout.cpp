@@ -294,7 +294,7 @@ class ScreenLayout : public GameWorld, public ::testing::WithParamInterface<Look
   // The start-up key tip, drawn by the window over the picture as it is now.
   void CheckKeyTip(const std::string& what) {
     HelpOverlay tip;
-    tip.Draw(screen->Renderer(), screen->Width(), screen->Height(), false, true);
+    tip.Draw(screen->Renderer(), screen->Width(), screen->Height(), false, true, false);
     const PixelRect area = tip.TipArea();
     EXPECT_FALSE(area.Empty()) << "the key tip was not drawn";
     Shot s = Capture(*screen);

@@ -13,6 +13,7 @@
 #include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
@@ -45,10 +46,10 @@ constexpr const char* kLayout = R"(<Object name="[HouseAds]">
   </Object>
   <Object name="Overlay" active="false" rect="anchorMin=0,0 anchorMax=1,1">
     <Image color="#120B07EB"/>
-    <Object name="Card" rect="size=900,1240"><Image sprite="art/ui/panel"/><Button/>
-      <Object name="Shine" rect="pos=0,240 size=760,760"><Image sprite="art/ui/shine" preserveAspect="true" raycastTarget="false"/></Object>
+    <Object name="Card" rect="size=900,1240"><Image sprite="art/ui/panel"/>
+      <Object name="Shine" tag="Decoration" rect="pos=0,240 size=760,760"><Image sprite="art/ui/shine" preserveAspect="true" raycastTarget="false"/></Object>
       <Object name="Logo" rect="pos=0,240 size=560,560"><Image sprite="art/ui/logo" preserveAspect="true" raycastTarget="false"/></Object>
-      <Object name="Hero" rect="pos=250,-40 size=260,260"><Image sprite="art/props/cat" preserveAspect="true" raycastTarget="false"/></Object>
+      <Object name="Hero" rect="pos=275,-40 size=260,260"><Image sprite="art/props/cat" preserveAspect="true" raycastTarget="false"/></Object>
       <Object name="Title" rect="pos=-60,-170 size=640,110"><Text text="" fontSize="76" color="#5A3825" raycastTarget="false"/></Object>
       <Object name="Line" rect="pos=0,-290 size=760,120"><Text text="" fontSize="36" color="#8A5A3C" raycastTarget="false"/></Object>
       <Object name="Stars" rect="pos=0,-420 size=400,80"><Image sprite="art/ui/icon_star" preserveAspect="true" raycastTarget="false"/></Object>
@@ -115,6 +116,15 @@ void SetText(const char* path, const std::string& text) {
     if (auto* t = o->GetComponent<Text>()) t->SetText(text);
 }
 
+// The ad's own face. Its clicks go through the network's guard with the moment the touch began,
+// which a Button does not pass on.
+class AdFace : public Extends<AdFace, Component>, public IPointerClickHandler {
+ public:
+  void OnPointerClick(const PointerEventData& e) override {
+    DesktopAdNetwork::TouchAd(e.pressTime);
+  }
+};
+
 void OnClick(const char* path, void (*fn)()) {
   if (SceneObject* o = Part(path))
     if (auto* b = o->GetComponent<Button>()) b->onClick.AddListener(fn);
@@ -134,7 +144,7 @@ SceneObject* Build() {
   Scene::Get().DontDestroyOnLoad(o);
   root = o;
   wordsShown = -1;
-  OnClick("Overlay/Card", DesktopAdNetwork::ClickAd);
+  if (SceneObject* card = Part("Overlay/Card")) card->AddComponent<AdFace>();
   OnClick("Overlay/Skip", DesktopAdNetwork::CloseAd);
   OnClick("Overlay/Close", DesktopAdNetwork::CloseAd);
   OnClick("Native", DesktopAdNetwork::ClickNativeAd);
