@@ -262,6 +262,7 @@ class ScreenLayout : public GameWorld, public ::testing::WithParamInterface<Look
   }
   void TearDown() override {
     App::SetDebugVisible(false);
+    App::SetDebugRun(false);
     screen.reset();
     DesktopAdNetwork::Reset();
     Device::UseEnvironmentLanguage();
@@ -316,6 +317,7 @@ class ScreenLayout : public GameWorld, public ::testing::WithParamInterface<Look
 TEST_P(ScreenLayout, EveryScreenAroundTheLevelsKeepsItsPartsApart) {
   SettingsStore::Get().SetInt("levelNumber", 1000);  // the list shows every level open
   Start();
+  ASSERT_TRUE(Shown("[UI]/DailyRewardPanel"));
   Check("sign-in calendar");
   Seconds(9.5f);  // the banner comes up while the calendar is still open
   CheckKeyTip("sign-in calendar");
@@ -334,29 +336,36 @@ TEST_P(ScreenLayout, EveryScreenAroundTheLevelsKeepsItsPartsApart) {
 
   Tap("StartPanel/SettingBtn");
   Seconds(1);
+  ASSERT_TRUE(Shown("StartPanel/RateBtn"));
   Check("settings");
+  App::SetDebugRun(true);  // the tester's panel shows in --debug runs only
   App::SetDebugVisible(true);
   Frames(20);
+  ASSERT_TRUE(Shown("[UI]/TestPanel"));
   Check("debug overlay over the settings");
   App::SetDebugVisible(false);
+  App::SetDebugRun(false);
   Frames(2);
 
   Tap("StartPanel/RateBtn");
   Seconds(1.5f);
+  ASSERT_TRUE(Shown("RateBox/Card/LaterBtn"));
   Check("rating box");
-  if (Find("RateBox/Card/LaterBtn")) Tap("RateBox/Card/LaterBtn");
+  Tap("RateBox/Card/LaterBtn");
   Seconds(1);
   Tap("StartPanel/SettingBtn");
   Seconds(1);
 
   Tap("StartPanel/SkinBtn");
   Seconds(1);
+  ASSERT_TRUE(Shown("[UI]/ShopPanel"));
   Check("shop");
   Tap("ShopPanel/CloseBtn");
   Seconds(0.5f);
 
   Tap("StartPanel/LevelBtn");
   Seconds(0.5f);
+  ASSERT_TRUE(Shown("[UI]/LevelSelectPanel"));
   Check("level selection");
   Tap("LevelSelectPanel/BackBtn");
   Seconds(0.5f);
@@ -368,14 +377,18 @@ TEST_P(ScreenLayout, EveryScreenAroundTheLevelsKeepsItsPartsApart) {
   CoinManager::coin(0);
   Tap("LevelUIPanel/Hint");
   Seconds(0.5f);
+  ASSERT_TRUE(Shown("[UI]/HintPanel"));
   Check("hint panel");
   Tap("Hint1/Buy");
   Seconds(0.5f);
+  ASSERT_TRUE(Shown("[UI]/VideoPanel"));
   Check("key offer over the hints");
   Tap("Back/VideoBtn");
   Seconds(1);
+  ASSERT_TRUE(Shown("[HouseAds]/Overlay/Countdown"));
   Check("video ad playing");
   Seconds(DesktopAdNetwork::VideoSeconds());
+  ASSERT_TRUE(Shown("[HouseAds]/Overlay/Close"));
   Check("video ad finished");
   DesktopAdNetwork::CloseAd();
   Seconds(1.5f);
@@ -384,9 +397,12 @@ TEST_P(ScreenLayout, EveryScreenAroundTheLevelsKeepsItsPartsApart) {
 
   Levels()->currentLevel->LevelComplete();
   Seconds(2.5f);
+  ASSERT_TRUE(Shown("[UI]/VictoryPanel"));
   Check("victory panel");
+  Seconds(3);  // past the quiet time after the video
   AdsController::ShowInsert();
-  Seconds(0.5f);
+  Seconds(1.5f);  // the availability test comes a second after the request
+  ASSERT_TRUE(Shown("[HouseAds]/Overlay"));
   Check("interstitial ad");
   DesktopAdNetwork::CloseAd();
   Seconds(0.5f);
@@ -468,10 +484,12 @@ TEST_P(ScreenLayout, EveryLevelKeepsItsQuestionAndHudClear) {
       Seconds(DesktopAdNetwork::VideoSeconds() + 0.5f);
       DesktopAdNetwork::CloseAd();
       Seconds(1.5f);
+      ASSERT_TRUE(Shown(file.name + "/Game/Bonus"));
       Check(file.name + " after its video", pairs, nullptr, unborne);
     }
     levels->currentLevel->LevelComplete();
     Seconds(1.2f);
+    ASSERT_TRUE(Shown("VictoryMan/Man")) << file.name;
     Check(
         file.name + " celebrated",
         [&](const Element& a, const Element& b) {
