@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #ifdef BRIMBLE_HAVE_ICU
@@ -150,6 +151,42 @@ bool Greedy(const std::vector<std::string_view>& pieces, int wrap,
   return whole;
 }
 
+// Ends a clause: a two-line text reads best broken after one.
+bool EndsClause(std::string_view piece) {
+  piece = TrimSpaces(piece);
+  if (piece.empty()) return false;
+  size_t last = 0, len = 0;
+  for (size_t i = 0; i < piece.size(); i += len) {
+    Decode(piece, i, len);
+    last = i;
+  }
+  static constexpr std::u32string_view kEnds = U"，。！？、；：,.!?;:";
+  return kEnds.find(Decode(piece, last, len)) != std::u32string_view::npos;
+}
+
+// Two balanced lines: moves the break to the end of a clause when both lines still fit and the
+// shorter keeps at least half the longer's width ("第40关，/ 密码40：恭喜通关！", not "第40关，密码 /
+// 40：…"); of several such breaks, the most even.
+void PreferPunctuation(const std::vector<std::string_view>& pieces, int wrap,
+                       const std::function<int(std::string_view)>& width,
+                       std::vector<std::string>& lines) {
+  int best = -1;
+  std::string first, second;
+  for (size_t cut = 1; cut < pieces.size(); ++cut) {
+    if (!EndsClause(pieces[cut - 1])) continue;
+    std::string a, b;
+    for (size_t i = 0; i < pieces.size(); ++i) (i < cut ? a : b) += std::string(pieces[i]);
+    const int wa = width(TrimSpaces(a)), wb = width(TrimSpaces(b));
+    if (wa > wrap || wb > wrap || 2 * std::min(wa, wb) < std::max(wa, wb)) continue;
+    if (best < 0 || std::abs(wa - wb) < best) {
+      best = std::abs(wa - wb);
+      first = std::string(TrimSpaces(a));
+      second = std::string(TrimSpaces(b));
+    }
+  }
+  if (best >= 0) lines = {first, second};
+}
+
 void BreakParagraph(std::string_view para, int wrap,
                     const std::function<int(std::string_view)>& width,
                     std::vector<std::string>& out) {
@@ -173,6 +210,7 @@ void BreakParagraph(std::string_view para, int wrap,
   }
   lines.clear();
   Greedy(pieces, lo, width, lines);
+  if (lines.size() == 2) PreferPunctuation(pieces, wrap, width, lines);
   out.insert(out.end(), lines.begin(), lines.end());
 }
 

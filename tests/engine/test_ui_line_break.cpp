@@ -78,6 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
              "Sharp eyes! You saw what others miss.",
              220,
              {"Sharp eyes! You saw", "what others miss."}},
+        Case{"VictoryBreaksAfterTheComma",
+             "第40关，密码40：恭喜通关！",
+             kVictoryZh,
+             {"第40关，", "密码40：恭喜通关！"}},
+        Case{"AdCardBreaksAfterAClauseNotInsideAWord",
+             "点一点、拖一拖、歪一歪、摇一摇，闯过一个个小机关。",
+             190,
+             {"点一点、拖一拖、歪一歪、", "摇一摇，闯过一个个小机关。"}},
         // A text that fits stays on one line.
         Case{"OneLineStaysOneLine", "找到钥匙", kHintZh, {"找到钥匙"}},
         // The punctuation rules.
