@@ -431,17 +431,26 @@ TEST_P(ScreenLayout, EveryScreenAroundTheLevelsKeepsItsPartsApart) {
   EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
-// Pieces of the puzzles themselves (what the player drags or taps) that reach a little under the
-// hint or skip button on a phone. Moving them changes the puzzle, which is its level's own
-// business: each is named here so that any other piece under the HUD is a fault.
+// Pieces of the puzzles themselves (what the player drags or taps, or what the physics stands
+// on) that reach a little under the hint or skip button, the banner or the edge on some screen.
+// Moving them changes the puzzle, which is its level's own business: each is named here so that
+// any other piece in such a place is a fault.
 const char* const kPiecesLeftToTheirLevels[] = {
-    "Level17/Game/ToothHalf",   "Level18/Game/Tree", "Level19/Game/GuessCat",
-    "Level19/Game/GuessMonkey", "Level28/Game/Tape", "Level37/Game/Camera",
-    "Level37/Game/Timer"};
+    "Level16/Game/Lens",     "Level17/Game/ToothHalf",   "Level18/Game/Tree",
+    "Level19/Game/GuessCat", "Level19/Game/GuessMonkey", "Level28/Game/Tape",
+    "Level33/Game/Peg",      "Level37/Game/Camera",      "Level37/Game/Timer"};
+// Tricks whose answer lies under the question or in the HUD on purpose: the bird behind the
+// question's plate on its branch, the counter's own key picked up from the HUD.
+const char* const kTricksWithTheQuestionOrTheHud[] = {"Level40/CounterKey", "Level45/Bird",
+                                                      "Level45/Branch"};
 bool LeftToItsLevel(const Element& e) {
-  for (const char* p : kPiecesLeftToTheirLevels)
-    if (e.path.find(std::string("/") + p) != std::string::npos) return true;
-  return false;
+  const auto named = [&](const char* p) {
+    return e.path.find(std::string("/") + p) != std::string::npos;
+  };
+  return std::any_of(std::begin(kPiecesLeftToTheirLevels), std::end(kPiecesLeftToTheirLevels),
+                     named) ||
+         std::any_of(std::begin(kTricksWithTheQuestionOrTheHud),
+                     std::end(kTricksWithTheQuestionOrTheHud), named);
 }
 
 // Each level's first screen: its question, the HUD and the banner stay apart (the level's own
@@ -460,6 +469,7 @@ TEST_P(ScreenLayout, EveryLevelKeepsItsQuestionAndHudClear) {
   const PairFilter pairs = [&](const Element& a, const Element& b) {
     return (ofLevel(a) || ofLevel(b)) && !LeftToItsLevel(a) && !LeftToItsLevel(b);
   };
+  const OneFilter alone = [](const Element& e) { return !LeftToItsLevel(e); };
   // The puzzle's own pieces stay off the question's plate and the HUD's counters.
   const PairFilter unborne = [](const Element& a, const Element& b) {
     return Below(a.object, "Game") != Below(b.object, "Game");
@@ -478,14 +488,14 @@ TEST_P(ScreenLayout, EveryLevelKeepsItsQuestionAndHudClear) {
     }
     Frames(3);
     ASSERT_TRUE(GameController::gaming) << file.name;
-    Check(file.name, pairs, nullptr, unborne);
+    Check(file.name, pairs, alone, unborne);
     if (file.reward) {  // a watched video adds a second helping beside the TV
       Tap(file.name + "/Game/TV");
       Seconds(DesktopAdNetwork::VideoSeconds() + 0.5f);
       DesktopAdNetwork::CloseAd();
       Seconds(1.5f);
       ASSERT_TRUE(Shown(file.name + "/Game/Bonus"));
-      Check(file.name + " after its video", pairs, nullptr, unborne);
+      Check(file.name + " after its video", pairs, alone, unborne);
     }
     levels->currentLevel->LevelComplete();
     Seconds(1.2f);
