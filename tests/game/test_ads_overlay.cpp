@@ -77,6 +77,7 @@ TEST_F(AdsOverlayTest, TheGameTakesClicksUntilAVideoCoversItAll) {
 }
 
 TEST_F(AdsOverlayTest, CountdownThenTheCloseButtonCollectsTheReward) {
+  DesktopAdNetwork::SetChinese(false);  // the countdown read below is the English one
   int rewards = 0;
   AdsController::ShowVideo([&] { ++rewards; });
   Run(1.1f);

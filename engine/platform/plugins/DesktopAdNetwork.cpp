@@ -285,8 +285,7 @@ void DesktopAdNetwork::SetChinese(bool chinese) {
   DesktopAdOverlay::Sync();
 }
 void DesktopAdNetwork::UseDeviceLanguage() {
-  settings.chinese = -1;
-  DesktopAdOverlay::Sync();
+  settings.chinese = -1;  // shown from the overlay's next change on
 }
 bool DesktopAdNetwork::Chinese() {
   if (settings.chinese >= 0) return settings.chinese == 1;
