@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/files/Log.h"
+#include "engine/files/Resources.h"
 #include "engine/files/SettingsStore.h"
 #include "game/economy/CoinManager.h"
 #include "game/framework/DelayExtend.h"
@@ -130,7 +131,14 @@ bool LevelController::Show(const LazyTemplate<LevelBehaviour>& entry, int leveli
   currentIndex = levelindex;
   quickstart = _quickstart;
   SceneObject* copy = Scene::Get().Instantiate(*templ->Object(), levelScene.get());
-  LevelBehaviour* level = copy->GetComponent<LevelBehaviour>();
+  LevelBehaviour* level = copy ? copy->GetComponent<LevelBehaviour>() : nullptr;
+  if (!level) {  // the copy took itself down as it was made
+    Log::Error("LevelController", "level " + std::to_string(levelindex + 1) + " (\"" +
+                                      entry.Prefab() + "\") destroyed itself as it was shown");
+    return false;
+  }
+  if (!shownPrefab_.empty() && shownPrefab_ != entry.Prefab()) Resources::Evict(shownPrefab_);
+  shownPrefab_ = entry.Prefab();
   level->InitLevel(levelindex + 1);
   currentLevel = level;
   currentId_ = level->id;
@@ -169,11 +177,52 @@ bool LevelController::ShowVideoLevel(int levelindex, bool _quickstart) {
   return true;
 }
 
+std::vector<int> LevelController::SkippedLevels() {
+  std::vector<int> out;
+  const std::string stored = SettingsStore::Get().GetString(kSkippedKey, "");
+  size_t at = 0;
+  while (at < stored.size()) {
+    const size_t comma = std::min(stored.find(',', at), stored.size());
+    const std::string item = stored.substr(at, comma - at);
+    try {
+      size_t used = 0;
+      const int id = std::stoi(item, &used);
+      if (used == item.size() && id >= 0 && std::find(out.begin(), out.end(), id) == out.end())
+        out.push_back(id);
+      else
+        throw std::invalid_argument(item);
+    } catch (const std::exception&) {  // a damaged entry names no level: only it is dropped
+      Log::Warn("LevelController", std::string("\"") + kSkippedKey + "\": ignoring \"" + item + "\"");
+    }
+    at = comma + 1;
+  }
+  return out;
+}
+
+namespace {
+// Notes whether the level just completed was skipped or solved; a solve clears an earlier skip.
+void RecordSkip(int id, bool skipped) {
+  std::vector<int> list = LevelController::SkippedLevels();
+  const auto it = std::find(list.begin(), list.end(), id);
+  if (skipped == (it != list.end())) return;
+  if (skipped)
+    list.push_back(id);
+  else
+    list.erase(it);
+  std::string text;
+  for (int v : list) text += (text.empty() ? "" : ",") + std::to_string(v);
+  SettingsStore::Get().SetString(LevelController::kSkippedKey, text);
+}
+}  // namespace
+
 void LevelController::LevelComplete() {
+  if (const LevelBehaviour* l = currentLevel.get(); l && !l->isRewardLevel)
+    RecordSkip(currentId_, skipping);
+  skipping = false;
   EventLog::LevelCompleteLogEvent(std::to_string(currentNumber_));
   Log::Line("LevelCompleted");
   UIManager::ShowPanel<VictoryMan>();
-  GoManager::GetController<LevelController>()->UnLockNextLevel();
+  UnLockNextLevel();  // this controller's own progress, not a lookup of itself in the registry
   DelayExtend::Delay(this, 2.f, [this] {
     if (currentNumber_ > 3) AdsController::ShowInsert();
     if (LevelBehaviour* l = currentLevel.get()) Scene::Get().Destroy(l->Object());
