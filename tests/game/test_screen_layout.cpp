@@ -440,9 +440,8 @@ const char* const kPiecesLeftToTheirLevels[] = {
     "Level19/Game/GuessCat", "Level19/Game/GuessMonkey", "Level28/Game/Tape",
     "Level33/Game/Peg",      "Level37/Game/Camera",      "Level37/Game/Timer"};
 // Tricks whose answer lies under the question or in the HUD on purpose: the bird behind the
-// question's plate on its branch, the counter's own key picked up from the HUD.
-const char* const kTricksWithTheQuestionOrTheHud[] = {"Level40/CounterKey", "Level45/Bird",
-                                                      "Level45/Branch"};
+// question's plate on its branch.
+const char* const kTricksWithTheQuestionOrTheHud[] = {"Level45/Bird", "Level45/Branch"};
 bool LeftToItsLevel(const Element& e) {
   const auto named = [&](const char* p) {
     return e.path.find(std::string("/") + p) != std::string::npos;
