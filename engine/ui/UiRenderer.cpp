@@ -379,6 +379,11 @@ void UiRenderer::ReleaseDeviceResources() {
   impl_->everPresented = false;
 }
 
+void UiRenderer::SetPictureCache(const std::filesystem::path& folder) {
+  impl_->pictureCache = folder;
+  impl_->pictureCacheChecked = false;
+}
+
 void UiRenderer::Draw(SDL_Renderer* r) {
   static std::vector<UiDrawItem> items;
   items.clear();

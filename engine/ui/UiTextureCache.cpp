@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -21,8 +22,32 @@ namespace {
 constexpr int kAtlasSize = 1024;         // atlas page, pixels
 constexpr int kAtlasMaxEntry = 256;      // larger sprites get a texture of their own
 constexpr long long kEvictFrames = 300;  // textures unused this long are freed
-constexpr int kPad = 1;                  // transparent border between atlas entries
-constexpr size_t kMaxPages = 4;          // atlas pages before the atlas starts afresh
+// Textures of their own kept however long unused, while together they stay under this.
+constexpr size_t kOwnTextureBytes = size_t(24) << 20;
+constexpr int kPad = 1;          // transparent border between atlas entries
+constexpr size_t kMaxPages = 4;  // atlas pages before the atlas starts afresh
+// The disk cache of rasterised pictures: past this it is emptied at the next start (sizes of a
+// window resized again and again would otherwise pile up without end).
+constexpr uintmax_t kPictureCacheBytes = uintmax_t(96) << 20;
+constexpr char kRasterMagic[8] = {'B', 'R', 'M', 'P', 'X', 'L', '0', '1'};
+
+// FNV-1a: stable across builds and runs, unlike std::hash, so it can name files.
+uint64_t Fnv1a(const std::string& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// What a cached raster's file starts with. The rasteriser's version is part of it: another
+// SDL_image may draw the same picture differently.
+struct RasterHeader {
+  char magic[8];
+  uint32_t imageVersion, width, height, reserved;
+  uint64_t sourceBytes;
+};
 
 long long Frame() {
   return Time::frameCount;
@@ -140,6 +165,87 @@ Vec2 UiTextureCache::PngSize(const std::string& png) {
   return {be(16), be(20)};
 }
 
+std::filesystem::path UiTextureCache::CachedRasterPath(const SpriteFile& f, int w, int h) const {
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx-%dx%d.px",
+                static_cast<unsigned long long>(Fnv1a(f.bytes)), w, h);
+  return pictureCache / name;
+}
+
+void UiTextureCache::TrimPictureCache() {
+  pictureCacheChecked = true;
+  std::error_code ec;
+  uintmax_t total = 0;
+  for (auto it = std::filesystem::directory_iterator(pictureCache, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    total += it->is_regular_file(ec) ? it->file_size(ec) : 0;
+  if (total > kPictureCacheBytes) std::filesystem::remove_all(pictureCache, ec);
+}
+
+static uint32_t ImageVersion() {
+  const SDL_version* v = IMG_Linked_Version();
+  return uint32_t(v->major) << 16 | uint32_t(v->minor) << 8 | v->patch;
+}
+
+SDL_Surface* UiTextureCache::ReadCachedRaster(const SpriteFile& f, int w, int h) const {
+  if (pictureCache.empty() || w <= 0 || h <= 0) return nullptr;
+  std::ifstream in(CachedRasterPath(f, w, h), std::ios::binary);
+  if (!in) return nullptr;
+  RasterHeader head{};
+  if (!in.read(reinterpret_cast<char*>(&head), sizeof head)) return nullptr;
+  if (std::memcmp(head.magic, kRasterMagic, sizeof kRasterMagic) != 0 ||
+      head.imageVersion != ImageVersion() || head.width != uint32_t(w) ||
+      head.height != uint32_t(h) || head.sourceBytes != f.bytes.size())
+    return nullptr;
+  // The picture's own bytes, compared whole: a name shared by two pictures is never trusted.
+  std::string source(f.bytes.size(), '\0');
+  if (!in.read(source.data(), std::streamsize(source.size())) || source != f.bytes) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  bool ok = true;
+  for (int y = 0; y < h && ok; ++y)
+    ok = bool(in.read(static_cast<char*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                      std::streamsize(size_t(w) * 4)));
+  if (!ok || in.peek() != std::char_traits<char>::eof()) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+void UiTextureCache::WriteCachedRaster(const SpriteFile& f, const SDL_Surface* s) const {
+  if (pictureCache.empty() || s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  std::error_code ec;
+  std::filesystem::create_directories(pictureCache, ec);
+  const std::filesystem::path to = CachedRasterPath(f, s->w, s->h);
+  // Written whole under another name and then renamed, so that a file of that name is always
+  // complete, however the game ended while writing it.
+  std::filesystem::path tmp = to;
+  tmp += ".part";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    RasterHeader head{};
+    std::memcpy(head.magic, kRasterMagic, sizeof kRasterMagic);
+    head.imageVersion = ImageVersion();
+    head.width = uint32_t(s->w);
+    head.height = uint32_t(s->h);
+    head.sourceBytes = f.bytes.size();
+    out.write(reinterpret_cast<const char*>(&head), sizeof head);
+    out.write(f.bytes.data(), std::streamsize(f.bytes.size()));
+    for (int y = 0; y < s->h; ++y)
+      out.write(static_cast<const char*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                std::streamsize(size_t(s->w) * 4));
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(tmp, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(tmp, to, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+}
+
 SDL_Surface* UiTextureCache::Rasterise(SpriteFile& f, int w, int h) {
   // SDL_image (2.6) keeps the image its SVG parser made when it finds no size in it (a damaged
   // or foreign file: no <svg> root naming width and height or a viewBox, nothing drawn) and
@@ -149,6 +255,11 @@ SDL_Surface* UiTextureCache::Rasterise(SpriteFile& f, int w, int h) {
     IMG_SetError("no size on its <svg> root (width and height, or a viewBox)");
     return nullptr;
   }
+  const bool cached = f.svg && !pictureCache.empty();
+  if (cached) {
+    if (!pictureCacheChecked) TrimPictureCache();
+    if (SDL_Surface* s = ReadCachedRaster(f, w, h)) return s;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(f.bytes.data(), int(f.bytes.size()));
   SDL_Surface* s = f.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
@@ -156,6 +267,7 @@ SDL_Surface* UiTextureCache::Rasterise(SpriteFile& f, int w, int h) {
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
   if (stats) ++stats->rasterised;
+  if (conv && cached) WriteCachedRaster(f, conv);
   return conv;
 }
 
@@ -389,29 +501,47 @@ void UiTextureCache::Evict() {
       ++it;
     }
   }
-  for (auto it = texts.begin(); it != texts.end();) {
-    if (now - it->second.lastUsed > kEvictFrames) {
-      if (it->second.own && it->second.tex.texture) {
-        SDL_DestroyTexture(it->second.tex.texture);
-        ++contentEpoch;
-        ++destroyEpoch;
-      }
-      it = texts.erase(it);
-    } else {
-      ++it;
+  // Textures of their own (pictures and labels too big for an atlas page) stay while they fit
+  // a budget, however long unused: the level selection, the level left and the victory panel
+  // come back within seconds, and freeing them after a few seconds made every return rasterise
+  // its pictures again. Past the budget the longest unused go first, never one drawn within the
+  // last few seconds. Entries in the atlas hold no memory of their own and stay until the atlas
+  // starts afresh.
+  struct Own {
+    long long lastUsed;
+    bool text;
+    const void* key;
+    size_t bytes;
+  };
+  std::vector<Own> own;
+  size_t total = 0;
+  for (auto& [k, e] : texts)
+    if (e.own && e.tex.texture) {
+      own.push_back({e.lastUsed, true, &k, size_t(e.tex.width) * size_t(e.tex.height) * 4});
+      total += own.back().bytes;
     }
-  }
-  for (auto it = sprites.begin(); it != sprites.end();) {
-    if (it->second.own && now - it->second.lastUsed > kEvictFrames) {
-      if (it->second.tex.texture) {
-        SDL_DestroyTexture(it->second.tex.texture);
-        ++contentEpoch;
-        ++destroyEpoch;
-      }
-      it = sprites.erase(it);
-    } else {
-      ++it;
+  for (auto& [k, e] : sprites)
+    if (e.own && e.tex.texture) {
+      own.push_back({e.lastUsed, false, &k, size_t(e.tex.width) * size_t(e.tex.height) * 4});
+      total += own.back().bytes;
     }
+  if (total <= kOwnTextureBytes) return;
+  std::sort(own.begin(), own.end(),
+            [](const Own& a, const Own& b) { return a.lastUsed < b.lastUsed; });
+  for (const Own& o : own) {
+    if (total <= kOwnTextureBytes || now - o.lastUsed <= kEvictFrames) break;
+    if (o.text) {
+      auto it = texts.find(*static_cast<const decltype(texts)::key_type*>(o.key));
+      SDL_DestroyTexture(it->second.tex.texture);
+      texts.erase(it);
+    } else {
+      auto it = sprites.find(*static_cast<const decltype(sprites)::key_type*>(o.key));
+      SDL_DestroyTexture(it->second.tex.texture);
+      sprites.erase(it);
+    }
+    ++contentEpoch;
+    ++destroyEpoch;
+    total -= o.bytes;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
@@ -87,6 +88,17 @@ struct UiTextureCache {
   static Vec2 PngSize(const std::string& png);
 
   SDL_Surface* Rasterise(SpriteFile& f, int w, int h);
+
+  // Rasterised pictures kept on disk, one file per picture and size, so that a later run (or
+  // this one, after its textures went) opens a level without rasterising again. A file holds
+  // the picture's own bytes and is used only when they and the size match exactly: a changed
+  // picture or a new window size can never be served a stale raster. Empty: no disk cache.
+  std::filesystem::path pictureCache;
+  bool pictureCacheChecked = false;
+  SDL_Surface* ReadCachedRaster(const SpriteFile& f, int w, int h) const;
+  void WriteCachedRaster(const SpriteFile& f, const SDL_Surface* s) const;
+  std::filesystem::path CachedRasterPath(const SpriteFile& f, int w, int h) const;
+  void TrimPictureCache();
 
   // Finds room for w x h on an atlas page, adding a page when all are full.
   bool Place(int w, int h, Page*& page, int& x, int& y);
