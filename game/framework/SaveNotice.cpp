@@ -35,11 +35,12 @@ void SaveNotice::Update() {
       trouble = "the damaged store was kept as " + store.SetAside().string();
       text = kSetAsideTextId;
     }
-    if (trouble.empty()) return;
-    shown_ = true;  // once a run: a full disk fails every write, and the player knows already
-    Raise(text);
-    Log::Line("SaveNotice: shown (" + trouble + ")");
-    return;
+    if (!trouble.empty()) {
+      shown_ = true;  // once a run: a full disk fails every write, and the player knows already
+      Raise(text);
+      Log::Line("SaveNotice: shown (" + trouble + ")");
+      return;
+    }
   }
   if (left_ <= 0) return;
   left_ -= Time::unscaledDeltaTime;
