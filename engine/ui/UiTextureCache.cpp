@@ -4,10 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Time.h"
@@ -24,6 +26,8 @@ constexpr int kAtlasMaxEntry = 256;      // larger sprites get a texture of thei
 constexpr long long kEvictFrames = 300;  // textures unused this long are freed
 // Textures of their own kept however long unused, while together they stay under this.
 constexpr size_t kOwnTextureBytes = size_t(24) << 20;
+// Threads besides the frame's own that rasterise a frame's new pictures together.
+constexpr size_t kRasterThreads = 3;
 constexpr int kPad = 1;          // transparent border between atlas entries
 constexpr size_t kMaxPages = 4;  // atlas pages before the atlas starts afresh
 // The disk cache of rasterised pictures: past this it is emptied at the next start (sizes of a
@@ -247,28 +251,74 @@ void UiTextureCache::WriteCachedRaster(const SpriteFile& f, const SDL_Surface* s
 }
 
 SDL_Surface* UiTextureCache::Rasterise(SpriteFile& f, int w, int h) {
+  if (f.svg && !pictureCache.empty() && !pictureCacheChecked) TrimPictureCache();
+  bool fresh = false;
+  SDL_Surface* s = RasteriseAlone(f, w, h, fresh);
+  if (fresh && stats) ++stats->rasterised;
+  return s;
+}
+
+SDL_Surface* UiTextureCache::RasteriseAlone(const SpriteFile& f, int w, int h, bool& fresh) const {
   // SDL_image (2.6) keeps the image its SVG parser made when it finds no size in it (a damaged
   // or foreign file: no <svg> root naming width and height or a viewBox, nothing drawn) and
   // never frees it, a leak on every size asked for. Every picture of the game names its size on
   // its root, so one that does not is refused here, before SDL_image sees it.
+  fresh = false;
   if (f.svg && !(f.natural.x > 0 && f.natural.y > 0)) {
     IMG_SetError("no size on its <svg> root (width and height, or a viewBox)");
     return nullptr;
   }
   const bool cached = f.svg && !pictureCache.empty();
-  if (cached) {
-    if (!pictureCacheChecked) TrimPictureCache();
+  if (cached)
     if (SDL_Surface* s = ReadCachedRaster(f, w, h)) return s;
-  }
   SDL_RWops* rw = SDL_RWFromConstMem(f.bytes.data(), int(f.bytes.size()));
   SDL_Surface* s = f.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
   if (!s) return nullptr;
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
-  if (stats) ++stats->rasterised;
+  fresh = conv != nullptr;
   if (conv && cached) WriteCachedRaster(f, conv);
   return conv;
+}
+
+void UiTextureCache::MakeMissing() {
+  std::sort(misses.begin(), misses.end());
+  misses.erase(std::unique(misses.begin(), misses.end()), misses.end());
+  if (misses.empty()) return;
+  if (!pictureCache.empty() && !pictureCacheChecked) TrimPictureCache();
+  struct Job {
+    const SpriteFile* file;
+    SDL_Surface* made = nullptr;
+    bool fresh = false;
+  };
+  std::vector<Job> jobs;
+  for (const auto& [path, w, h] : misses) jobs.push_back({&File(path)});
+  // Each picture is rasterised whole by one thread, exactly as it would be alone; the renderer
+  // and the caches are only touched here, once all are made.
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i; (i = next++) < jobs.size();)
+      jobs[i].made = RasteriseAlone(*jobs[i].file, std::get<1>(misses[i]), std::get<2>(misses[i]),
+                                    jobs[i].fresh);
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t helpers = std::min<size_t>({jobs.size() - 1, cores - 1, kRasterThreads});
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    // A picture that could not be made is left to the frame's own pass, which says why.
+    if (!jobs[i].made) continue;
+    SpriteEntry e;
+    e.lastUsed = Frame();
+    Upload(jobs[i].made, e.tex, e.own);
+    SDL_FreeSurface(jobs[i].made);
+    if (jobs[i].fresh && stats) ++stats->rasterised;
+    sprites.emplace(misses[i], e);
+  }
+  misses.clear();
 }
 
 bool UiTextureCache::Place(int w, int h, Page*& page, int& x, int& y) {
@@ -348,6 +398,10 @@ UiTexture UiTextureCache::Sprite(const std::string& path, int w, int h) {
   if (auto it = sprites.find(key); it != sprites.end()) {
     it->second.lastUsed = Frame();
     return it->second.tex;
+  }
+  if (gatherMisses && f.svg) {
+    misses.emplace_back(key);
+    return {};
   }
   SpriteEntry e;
   e.lastUsed = Frame();

@@ -88,6 +88,16 @@ struct UiTextureCache {
   static Vec2 PngSize(const std::string& png);
 
   SDL_Surface* Rasterise(SpriteFile& f, int w, int h);
+  // The same without touching the caches or the counts, so that several run at once; `fresh`
+  // says it was rasterised rather than read from the disk cache.
+  SDL_Surface* RasteriseAlone(const SpriteFile& f, int w, int h, bool& fresh) const;
+
+  // A frame that shows new pictures (a level opening: tens of them) is looked over first with
+  // `gatherMisses` on: the pictures it lacks are noted instead of made one after another, and
+  // MakeMissing then rasterises them on several threads at once and puts them in the caches.
+  bool gatherMisses = false;
+  std::vector<std::tuple<std::string, int, int>> misses;
+  void MakeMissing();
 
   // Rasterised pictures kept on disk, one file per picture and size, so that a later run (or
   // this one, after its textures went) opens a level without rasterising again. A file holds
