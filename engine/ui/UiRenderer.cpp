@@ -373,6 +373,7 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::ReleaseDeviceResources() {
+  impl_->writer.Finish();  // the pictures made so far are on disk for the next start
   impl_->DropKeptFrame();
   impl_->Release();
   impl_->preparedValid = false;
@@ -380,6 +381,7 @@ void UiRenderer::ReleaseDeviceResources() {
 }
 
 void UiRenderer::SetPictureCache(const std::filesystem::path& folder) {
+  impl_->writer.Finish();  // nothing is written to a folder after it was given up
   impl_->pictureCache = folder;
   impl_->pictureCacheChecked = false;
 }

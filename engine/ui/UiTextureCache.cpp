@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -219,35 +220,69 @@ SDL_Surface* UiTextureCache::ReadCachedRaster(const SpriteFile& f, int w, int h)
 
 void UiTextureCache::WriteCachedRaster(const SpriteFile& f, const SDL_Surface* s) const {
   if (pictureCache.empty() || s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
-  std::error_code ec;
-  std::filesystem::create_directories(pictureCache, ec);
-  const std::filesystem::path to = CachedRasterPath(f, s->w, s->h);
-  // Written whole under another name and then renamed, so that a file of that name is always
-  // complete, however the game ended while writing it.
-  std::filesystem::path tmp = to;
-  tmp += ".part";
+  RasterHeader head{};
+  std::memcpy(head.magic, kRasterMagic, sizeof kRasterMagic);
+  head.imageVersion = ImageVersion();
+  head.width = uint32_t(s->w);
+  head.height = uint32_t(s->h);
+  head.sourceBytes = f.bytes.size();
+  std::string file(reinterpret_cast<const char*>(&head), sizeof head);
+  file.reserve(sizeof head + f.bytes.size() + size_t(s->w) * size_t(s->h) * 4);
+  file += f.bytes;
+  for (int y = 0; y < s->h; ++y)
+    file.append(static_cast<const char*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                size_t(s->w) * 4);
+  writer.Add(CachedRasterPath(f, s->w, s->h), std::move(file));
+}
+
+void UiTextureCache::RasterWriter::Add(std::filesystem::path to, std::string bytes) {
+  std::lock_guard<std::mutex> lock(m);
+  if (!thread.joinable()) thread = std::thread([this] { Run(); });
+  queue.emplace_back(std::move(to), std::move(bytes));
+  wake.notify_all();
+}
+
+void UiTextureCache::RasterWriter::Finish() {
+  std::unique_lock<std::mutex> lock(m);
+  done.wait(lock, [this] { return queue.empty() && !busy; });
+}
+
+UiTextureCache::RasterWriter::~RasterWriter() {
   {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    RasterHeader head{};
-    std::memcpy(head.magic, kRasterMagic, sizeof kRasterMagic);
-    head.imageVersion = ImageVersion();
-    head.width = uint32_t(s->w);
-    head.height = uint32_t(s->h);
-    head.sourceBytes = f.bytes.size();
-    out.write(reinterpret_cast<const char*>(&head), sizeof head);
-    out.write(f.bytes.data(), std::streamsize(f.bytes.size()));
-    for (int y = 0; y < s->h; ++y)
-      out.write(static_cast<const char*>(s->pixels) + size_t(y) * size_t(s->pitch),
-                std::streamsize(size_t(s->w) * 4));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(tmp, ec);
-      return;
-    }
+    std::lock_guard<std::mutex> lock(m);
+    stop = true;
+    wake.notify_all();
   }
-  std::filesystem::rename(tmp, to, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
+  if (thread.joinable()) thread.join();
+}
+
+void UiTextureCache::RasterWriter::Run() {
+  std::unique_lock<std::mutex> lock(m);
+  for (;;) {
+    wake.wait(lock, [this] { return stop || !queue.empty(); });
+    if (queue.empty()) return;  // stopping, and all written
+    auto [to, bytes] = std::move(queue.front());
+    queue.pop_front();
+    busy = true;
+    lock.unlock();
+    // Written whole under another name and then renamed, so that a file of that name is always
+    // complete, however the game ended while writing it. A folder that cannot be written only
+    // means the pictures are rasterised again next time.
+    std::error_code ec;
+    std::filesystem::create_directories(to.parent_path(), ec);
+    std::filesystem::path tmp = to;
+    tmp += ".part";
+    bool ok = false;
+    {
+      std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+      ok = out && out.write(bytes.data(), std::streamsize(bytes.size())) && out.flush();
+    }
+    if (ok) std::filesystem::rename(tmp, to, ec);
+    if (!ok || ec) std::filesystem::remove(tmp, ec);
+    lock.lock();
+    busy = false;
+    done.notify_all();
+  }
 }
 
 SDL_Surface* UiTextureCache::Rasterise(SpriteFile& f, int w, int h) {
@@ -302,8 +337,12 @@ void UiTextureCache::MakeMissing() {
       jobs[i].made = RasteriseAlone(*jobs[i].file, std::get<1>(misses[i]), std::get<2>(misses[i]),
                                     jobs[i].fresh);
   };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  const size_t helpers = 0;  // a browser build without threads makes them one after another
+#else
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t helpers = std::min<size_t>({jobs.size() - 1, cores - 1, kRasterThreads});
+#endif
   std::vector<std::thread> threads;
   for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
   work();

@@ -6,9 +6,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -109,6 +113,19 @@ struct UiTextureCache {
   void WriteCachedRaster(const SpriteFile& f, const SDL_Surface* s) const;
   std::filesystem::path CachedRasterPath(const SpriteFile& f, int w, int h) const;
   void TrimPictureCache();
+  // Writes the cache's files on a thread of its own, so that no frame waits for the disk.
+  struct RasterWriter {
+    std::mutex m;
+    std::condition_variable wake, done;
+    std::deque<std::pair<std::filesystem::path, std::string>> queue;
+    std::thread thread;
+    bool busy = false, stop = false;
+    void Add(std::filesystem::path to, std::string bytes);
+    void Finish();  // returns once everything handed over is written
+    void Run();
+    ~RasterWriter();
+  };
+  mutable RasterWriter writer;
 
   // Finds room for w x h on an atlas page, adding a page when all are full.
   bool Place(int w, int h, Page*& page, int& x, int& y);

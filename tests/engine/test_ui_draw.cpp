@@ -256,6 +256,7 @@ TEST_F(UiDraw, RasterisedPicturesComeBackFromDiskOnlyWhenTheyMatch) {
   const auto [made, drawn] = frame();
   EXPECT_EQ(made, 1);
   EXPECT_EQ(CountInBox(58, 142, 108, 242, 0xFF0000), 50 * 100);  // the picture really is drawn
+  UiRenderer::Get().ReleaseDeviceResources();  // the file is written behind the frame, until here
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(cache)) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u);
@@ -284,6 +285,7 @@ TEST_F(UiDraw, RasterisedPicturesComeBackFromDiskOnlyWhenTheyMatch) {
     c.change(bytes);
     std::ofstream(files[0], std::ios::binary | std::ios::trunc) << bytes;
     const auto [again, pixels] = frame();
+    UiRenderer::Get().ReleaseDeviceResources();  // a file rasterised afresh is written again
     EXPECT_EQ(again, c.made);
     EXPECT_TRUE(pixels == drawn) << "the same pixels, from the file or rasterised";
   }
