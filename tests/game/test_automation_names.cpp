@@ -125,7 +125,7 @@ TEST_F(AutomationNames, EveryListedNameIsMetOnTheScreensAndEveryButtonIsListed) 
   Seconds(DesktopAdNetwork::VideoSeconds());
   Snapshot("keys flying");
   Seconds(1.5f);
-  Tap("Level01/Game/Num3");
+  SolveLevel01();
   Seconds(2.6f);
   Snapshot("victory");
 

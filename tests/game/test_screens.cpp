@@ -265,7 +265,7 @@ TEST_F(Screens, TheHudIgnoresBackHintAndSkipWhileNoLevelIsPlayed) {
   Start();
   Tap("StartPanel/QStartBtn");
   SettleAds();
-  Tap("Level01/Game/Num3");  // solved: the victory figure shows, the level stays two seconds
+  SolveLevel01();  // solved: the victory figure shows, the level stays two seconds
   ASSERT_FALSE(GameController::gaming);
   for (const char* b : {"LevelUIPanel/BackBtn", "LevelUIPanel/Hint", "LevelUIPanel/SkipBtn"}) {
     Tap(b);
@@ -279,7 +279,7 @@ TEST_F(Screens, TheHudIgnoresBackHintAndSkipWhileNoLevelIsPlayed) {
 TEST_F(Screens, HidingTheVictoryPanelKillsTheBobHidesTheNativeAdAndTheFigure) {
   Start();
   Tap("StartPanel/QStartBtn");
-  Tap("Level01/Game/Num3");
+  SolveLevel01();
   Seconds(2.1f);
   auto* victory = UIManager::GetPanel<VictoryPanel>();
   ASSERT_TRUE(victory && victory->ShowIng());
@@ -299,7 +299,7 @@ TEST_F(Screens, HidingTheVictoryPanelKillsTheBobHidesTheNativeAdAndTheFigure) {
 TEST_F(Screens, ShopAndBackFromTheVictoryPanelReplaysTheSwingInWithoutTheFigure) {
   Start();
   Tap("StartPanel/QStartBtn");
-  Tap("Level01/Game/Num3");
+  SolveLevel01();
   Seconds(2.6f);
   auto* victory = UIManager::GetPanel<VictoryPanel>();
   ASSERT_TRUE(victory && victory->ShowIng());
