@@ -31,9 +31,9 @@ constexpr size_t kOwnTextureBytes = size_t(24) << 20;
 constexpr size_t kRasterThreads = 3;
 constexpr int kPad = 1;          // transparent border between atlas entries
 constexpr size_t kMaxPages = 4;  // atlas pages before the atlas starts afresh
-// The disk cache of rasterised pictures: past this it is emptied at the next start (sizes of a
-// window resized again and again would otherwise pile up without end).
-constexpr uintmax_t kPictureCacheBytes = uintmax_t(96) << 20;
+// The disk cache of rasterised pictures: past this the longest unused go at the next start
+// (sizes of a window resized again and again would otherwise pile up without end).
+constexpr uintmax_t kPictureCacheBytes = uintmax_t(256) << 20;
 constexpr char kRasterMagic[8] = {'B', 'R', 'M', 'P', 'X', 'L', '0', '1'};
 
 // FNV-1a: stable across builds and runs, unlike std::hash, so it can name files.
@@ -179,12 +179,31 @@ std::filesystem::path UiTextureCache::CachedRasterPath(const SpriteFile& f, int 
 
 void UiTextureCache::TrimPictureCache() {
   pictureCacheChecked = true;
+  namespace fs = std::filesystem;
   std::error_code ec;
+  struct Entry {
+    fs::file_time_type used;
+    uintmax_t bytes;
+    fs::path path;
+  };
+  std::vector<Entry> entries;
   uintmax_t total = 0;
-  for (auto it = std::filesystem::directory_iterator(pictureCache, ec);
-       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-    total += it->is_regular_file(ec) ? it->file_size(ec) : 0;
-  if (total > kPictureCacheBytes) std::filesystem::remove_all(pictureCache, ec);
+  for (auto it = fs::directory_iterator(pictureCache, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    std::error_code e;
+    if (!it->is_regular_file(e)) continue;
+    entries.push_back({it->last_write_time(e), it->file_size(e), it->path()});
+    total += entries.back().bytes;
+  }
+  if (total <= kPictureCacheBytes) return;
+  // The pictures longest unused go first (a file is touched whenever it serves), down to three
+  // quarters of the budget, so that the next few starts do not trim again.
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& x, const Entry& y) { return x.used < y.used; });
+  for (const Entry& e : entries) {
+    if (total <= kPictureCacheBytes / 4 * 3) break;
+    if (fs::remove(e.path, ec)) total -= e.bytes;
+  }
 }
 
 static uint32_t ImageVersion() {
@@ -215,30 +234,32 @@ SDL_Surface* UiTextureCache::ReadCachedRaster(const SpriteFile& f, int w, int h)
     SDL_FreeSurface(s);
     return nullptr;
   }
+  std::error_code ec;  // used now: the last to go when the folder is trimmed
+  std::filesystem::last_write_time(CachedRasterPath(f, w, h),
+                                   std::filesystem::file_time_type::clock::now(), ec);
   return s;
 }
 
-void UiTextureCache::WriteCachedRaster(const SpriteFile& f, const SDL_Surface* s) const {
-  if (pictureCache.empty() || s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+void UiTextureCache::WriteCachedRaster(const SpriteFile& f, SDL_Surface* s) const {
+  if (pictureCache.empty() || !f.svg || s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_FreeSurface(s);
+    return;
+  }
   RasterHeader head{};
   std::memcpy(head.magic, kRasterMagic, sizeof kRasterMagic);
   head.imageVersion = ImageVersion();
   head.width = uint32_t(s->w);
   head.height = uint32_t(s->h);
   head.sourceBytes = f.bytes.size();
-  std::string file(reinterpret_cast<const char*>(&head), sizeof head);
-  file.reserve(sizeof head + f.bytes.size() + size_t(s->w) * size_t(s->h) * 4);
-  file += f.bytes;
-  for (int y = 0; y < s->h; ++y)
-    file.append(static_cast<const char*>(s->pixels) + size_t(y) * size_t(s->pitch),
-                size_t(s->w) * 4);
-  writer.Add(CachedRasterPath(f, s->w, s->h), std::move(file));
+  std::string start(reinterpret_cast<const char*>(&head), sizeof head);
+  start += f.bytes;
+  writer.Add({CachedRasterPath(f, s->w, s->h), std::move(start), s});
 }
 
-void UiTextureCache::RasterWriter::Add(std::filesystem::path to, std::string bytes) {
+void UiTextureCache::RasterWriter::Add(Pending p) {
   std::lock_guard<std::mutex> lock(m);
   if (!thread.joinable()) thread = std::thread([this] { Run(); });
-  queue.emplace_back(std::move(to), std::move(bytes));
+  queue.push_back(std::move(p));
   wake.notify_all();
 }
 
@@ -261,7 +282,8 @@ void UiTextureCache::RasterWriter::Run() {
   for (;;) {
     wake.wait(lock, [this] { return stop || !queue.empty(); });
     if (queue.empty()) return;  // stopping, and all written
-    auto [to, bytes] = std::move(queue.front());
+    Pending p = std::move(queue.front());
+    const std::filesystem::path& to = p.to;
     queue.pop_front();
     busy = true;
     lock.unlock();
@@ -275,8 +297,14 @@ void UiTextureCache::RasterWriter::Run() {
     bool ok = false;
     {
       std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-      ok = out && out.write(bytes.data(), std::streamsize(bytes.size())) && out.flush();
+      ok = bool(out.write(p.start.data(), std::streamsize(p.start.size())));
+      for (int y = 0; ok && y < p.pixels->h; ++y)
+        ok = bool(out.write(
+            static_cast<const char*>(p.pixels->pixels) + size_t(y) * size_t(p.pixels->pitch),
+            std::streamsize(size_t(p.pixels->w) * 4)));
+      ok = ok && out.flush();
     }
+    SDL_FreeSurface(p.pixels);
     if (ok) std::filesystem::rename(tmp, to, ec);
     if (!ok || ec) std::filesystem::remove(tmp, ec);
     lock.lock();
@@ -285,9 +313,8 @@ void UiTextureCache::RasterWriter::Run() {
   }
 }
 
-SDL_Surface* UiTextureCache::Rasterise(SpriteFile& f, int w, int h) {
+SDL_Surface* UiTextureCache::Rasterise(SpriteFile& f, int w, int h, bool& fresh) {
   if (f.svg && !pictureCache.empty() && !pictureCacheChecked) TrimPictureCache();
-  bool fresh = false;
   SDL_Surface* s = RasteriseAlone(f, w, h, fresh);
   if (fresh && stats) ++stats->rasterised;
   return s;
@@ -313,7 +340,6 @@ SDL_Surface* UiTextureCache::RasteriseAlone(const SpriteFile& f, int w, int h, b
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
   fresh = conv != nullptr;
-  if (conv && cached) WriteCachedRaster(f, conv);
   return conv;
 }
 
@@ -353,7 +379,10 @@ void UiTextureCache::MakeMissing() {
     SpriteEntry e;
     e.lastUsed = Frame();
     Upload(jobs[i].made, e.tex, e.own);
-    SDL_FreeSurface(jobs[i].made);
+    if (jobs[i].fresh)
+      WriteCachedRaster(*jobs[i].file, jobs[i].made);  // frees it once written
+    else
+      SDL_FreeSurface(jobs[i].made);
     if (jobs[i].fresh && stats) ++stats->rasterised;
     sprites.emplace(misses[i], e);
   }
@@ -444,9 +473,13 @@ UiTexture UiTextureCache::Sprite(const std::string& path, int w, int h) {
   }
   SpriteEntry e;
   e.lastUsed = Frame();
-  if (SDL_Surface* s = Rasterise(f, w, h)) {
+  bool fresh = false;
+  if (SDL_Surface* s = Rasterise(f, w, h, fresh)) {
     Upload(s, e.tex, e.own);
-    SDL_FreeSurface(s);
+    if (fresh)
+      WriteCachedRaster(f, s);  // frees it once written
+    else
+      SDL_FreeSurface(s);
   } else {
     Log::Error("UI", "could not draw picture \"" + path + "\": " + IMG_GetError());
   }

@@ -91,7 +91,8 @@ struct UiTextureCache {
   static Vec2 SvgSize(const std::string& svg);
   static Vec2 PngSize(const std::string& png);
 
-  SDL_Surface* Rasterise(SpriteFile& f, int w, int h);
+  // `fresh`: rasterised now, not read from the disk cache.
+  SDL_Surface* Rasterise(SpriteFile& f, int w, int h, bool& fresh);
   // The same without touching the caches or the counts, so that several run at once; `fresh`
   // says it was rasterised rather than read from the disk cache.
   SDL_Surface* RasteriseAlone(const SpriteFile& f, int w, int h, bool& fresh) const;
@@ -110,17 +111,23 @@ struct UiTextureCache {
   std::filesystem::path pictureCache;
   bool pictureCacheChecked = false;
   SDL_Surface* ReadCachedRaster(const SpriteFile& f, int w, int h) const;
-  void WriteCachedRaster(const SpriteFile& f, const SDL_Surface* s) const;
+  // Takes the surface: it is freed once written (at once when it is not for the disk).
+  void WriteCachedRaster(const SpriteFile& f, SDL_Surface* s) const;
   std::filesystem::path CachedRasterPath(const SpriteFile& f, int w, int h) const;
   void TrimPictureCache();
   // Writes the cache's files on a thread of its own, so that no frame waits for the disk.
   struct RasterWriter {
     std::mutex m;
     std::condition_variable wake, done;
-    std::deque<std::pair<std::filesystem::path, std::string>> queue;
+    struct Pending {
+      std::filesystem::path to;
+      std::string start;    // the header and the picture's own bytes
+      SDL_Surface* pixels;  // freed once written
+    };
+    std::deque<Pending> queue;
     std::thread thread;
     bool busy = false, stop = false;
-    void Add(std::filesystem::path to, std::string bytes);
+    void Add(Pending p);
     void Finish();  // returns once everything handed over is written
     void Run();
     ~RasterWriter();
