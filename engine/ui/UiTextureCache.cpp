@@ -24,9 +24,10 @@ namespace brimble {
 namespace {
 constexpr int kAtlasSize = 1024;         // atlas page, pixels
 constexpr int kAtlasMaxEntry = 256;      // larger sprites get a texture of their own
-constexpr long long kEvictFrames = 300;  // textures unused this long are freed
-// Textures of their own kept however long unused, while together they stay under this.
-constexpr size_t kOwnTextureBytes = size_t(24) << 20;
+constexpr long long kEvictFrames = 300;  // fonts unused this long are closed
+// Textures of their own kept however long unused, while together they stay under this (eight
+// pictures the size of a 540 x 960 window); past it, those unused for kEvictFrames go.
+constexpr size_t kOwnTextureBytes = size_t(16) << 20;
 // Threads besides the frame's own that rasterise a frame's new pictures together.
 constexpr size_t kRasterThreads = 3;
 constexpr int kPad = 1;          // transparent border between atlas entries

@@ -1,6 +1,7 @@
 // The UI renderer's texture caches on one SDL renderer: sprite files read once, an atlas of
 // pages filled shelf by shelf, rasterised sprites by size, fonts by size and text textures by
-// content, each freed after a few seconds unused. Only UiRenderer.cpp and UiTextureCache.cpp
+// content: fonts closed after a few seconds unused, textures of their own kept within a budget,
+// and rasterised pictures kept on disk between runs. Only UiRenderer.cpp and UiTextureCache.cpp
 // include this.
 #pragma once
 #include <SDL.h>
