@@ -2,6 +2,7 @@
 #include "engine/ui/UiTextureCache.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -259,34 +260,37 @@ void UiTextureCache::WriteCachedRaster(const SpriteFile& f, SDL_Surface* s) cons
 
 void UiTextureCache::RasterWriter::Add(Pending p) {
   std::lock_guard<std::mutex> lock(m);
-  if (!thread.joinable()) thread = std::thread([this] { Run(); });
   queue.push_back(std::move(p));
-  wake.notify_all();
+  if (running) return;
+  // The thread runs only while there is something to write, so that none waits idle: a copy of
+  // the process made by fork (a test's message bus, a helper program) has no such thread, and
+  // its exit must not wait for one.
+  if (thread) thread->join();  // it has left its loop already
+  running = true;
+  owner = getpid();
+  thread = std::make_unique<std::thread>([this] { Run(); });
 }
 
 void UiTextureCache::RasterWriter::Finish() {
   std::unique_lock<std::mutex> lock(m);
-  done.wait(lock, [this] { return queue.empty() && !busy; });
+  done.wait(lock, [this] { return !running; });
 }
 
 UiTextureCache::RasterWriter::~RasterWriter() {
-  {
-    std::lock_guard<std::mutex> lock(m);
-    stop = true;
-    wake.notify_all();
+  if (thread && owner != getpid()) {
+    (void)thread.release();  // a forked copy: the thread is in the parent only
+    return;
   }
-  if (thread.joinable()) thread.join();
+  Finish();
+  if (thread) thread->join();
 }
 
 void UiTextureCache::RasterWriter::Run() {
   std::unique_lock<std::mutex> lock(m);
-  for (;;) {
-    wake.wait(lock, [this] { return stop || !queue.empty(); });
-    if (queue.empty()) return;  // stopping, and all written
+  while (!queue.empty()) {
     Pending p = std::move(queue.front());
     const std::filesystem::path& to = p.to;
     queue.pop_front();
-    busy = true;
     lock.unlock();
     // Written whole under another name and then renamed, so that a file of that name is always
     // complete, however the game ended while writing it. A folder that cannot be written only
@@ -309,9 +313,9 @@ void UiTextureCache::RasterWriter::Run() {
     if (ok) std::filesystem::rename(tmp, to, ec);
     if (!ok || ec) std::filesystem::remove(tmp, ec);
     lock.lock();
-    busy = false;
-    done.notify_all();
   }
+  running = false;
+  done.notify_all();
 }
 
 SDL_Surface* UiTextureCache::Rasterise(SpriteFile& f, int w, int h, bool& fresh) {

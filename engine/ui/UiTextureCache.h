@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -119,15 +120,16 @@ struct UiTextureCache {
   // Writes the cache's files on a thread of its own, so that no frame waits for the disk.
   struct RasterWriter {
     std::mutex m;
-    std::condition_variable wake, done;
+    std::condition_variable done;
     struct Pending {
       std::filesystem::path to;
       std::string start;    // the header and the picture's own bytes
       SDL_Surface* pixels;  // freed once written
     };
     std::deque<Pending> queue;
-    std::thread thread;
-    bool busy = false, stop = false;
+    std::unique_ptr<std::thread> thread;
+    bool running = false;  // the thread is in its loop, or about to be
+    int owner = 0;         // the process that started it
     void Add(Pending p);
     void Finish();  // returns once everything handed over is written
     void Run();
