@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/UiDamage.h"
 #include "engine/ui/UiLayout.h"
 
 struct SDL_Renderer;
@@ -18,6 +19,12 @@ namespace brimble {
 
 class SceneObject;
 class Graphic;
+
+// One graphic of the prepared frame and the pixels it can touch (its clip included).
+struct UiDrawnPiece {
+  const Graphic* graphic = nullptr;  // only for comparing and looking up while it lives
+  PixelRect bounds;                  // screen pixels, origin top-left, y down
+};
 
 struct UiDrawStats {
   int graphics = 0;    // graphics drawn last frame
@@ -79,6 +86,8 @@ class UiRenderer {
   // Where rasterised pictures are kept between runs (UiTextureCache.h); empty: nowhere.
   void SetPictureCache(const std::filesystem::path& folder);
   const UiDrawStats& Stats() const { return stats_; }
+  // What the prepared frame draws, in draw order: the layout checks compare these.
+  std::vector<UiDrawnPiece> DrawnPieces() const;
 
   struct Impl;
   Impl& impl() { return *impl_; }
