@@ -373,6 +373,7 @@ void CloseAll() {
     UiRenderer::Get().ReleaseDeviceResources();
     SDL_DestroyRenderer(a.renderer);
   }
+  UiRenderer::Get().SetPictureCache({});  // the folder belongs to this start only
   if (a.window) SDL_DestroyWindow(a.window);
   if (a.accel) SDL_SensorClose(a.accel);
   // A mixer never wanted was never loaded: nothing to close.
@@ -452,6 +453,10 @@ bool App::Init(const AppOptions& options, std::string& error) {
   if (unlocked)
     Log::Error("App", lockWhy + "; the data folder cannot be kept to this copy of the game, so "
                                 "its settings are only read");
+#ifndef __EMSCRIPTEN__
+  // Rasterised pictures are kept next to the progress; a browser's store is too small for them.
+  UiRenderer::Get().SetPictureCache(data / "pictures");
+#endif
   if (!SettingsStore::Get().Open(data, unlocked))
     Log::Error("App", "progress made now will not be kept: " +
                           (SettingsStore::Get().SaveTrouble().empty()

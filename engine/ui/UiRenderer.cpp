@@ -373,10 +373,17 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::ReleaseDeviceResources() {
+  impl_->writer.Finish();  // the pictures made so far are on disk for the next start
   impl_->DropKeptFrame();
   impl_->Release();
   impl_->preparedValid = false;
   impl_->everPresented = false;
+}
+
+void UiRenderer::SetPictureCache(const std::filesystem::path& folder) {
+  impl_->writer.Finish();  // nothing is written to a folder after it was given up
+  impl_->pictureCache = folder;
+  impl_->pictureCacheChecked = false;
 }
 
 void UiRenderer::Draw(SDL_Renderer* r) {
@@ -407,28 +414,39 @@ void UiRenderer::Prepare(SDL_Renderer* r, const std::vector<UiDrawItem>& frameIt
   }
   const std::vector<UiDrawItem>& items = *use;
   im.screenH = Canvas::ScreenSize().y;
-  stats_.graphics = 0;
-  im.prepared.Clear();
-  im.batchVert = im.batchIndex = 0;
-  im.batchTexture = nullptr;
-  im.batchClipped = false;
   const float pxPerUi = Canvas::ScaleFactor();
-  for (const UiDrawItem& it : items) {
-    im.curClipped = it.clipped;
-    if (it.clipped) {
-      const int x0 = int(std::floor(it.clip.x)), y1 = int(std::ceil(it.clip.y + it.clip.height));
-      const int x1 = int(std::ceil(it.clip.x + it.clip.width)), y0 = int(std::floor(it.clip.y));
-      im.curClip = {x0, int(im.screenH) - y1, x1 - x0, y1 - y0};
-      if (im.curClip.w <= 0 || im.curClip.h <= 0) continue;  // fully clipped away
+  const auto populateAll = [&] {
+    stats_.graphics = 0;
+    im.prepared.Clear();
+    im.batchVert = im.batchIndex = 0;
+    im.batchTexture = nullptr;
+    im.batchClipped = false;
+    for (const UiDrawItem& it : items) {
+      im.curClipped = it.clipped;
+      if (it.clipped) {
+        const int x0 = int(std::floor(it.clip.x)), y1 = int(std::ceil(it.clip.y + it.clip.height));
+        const int x1 = int(std::ceil(it.clip.x + it.clip.width)), y0 = int(std::floor(it.clip.y));
+        im.curClip = {x0, int(im.screenH) - y1, x1 - x0, y1 - y0};
+        if (im.curClip.w <= 0 || im.curClip.h <= 0) continue;  // fully clipped away
+      }
+      UiDrawContext ctx(*this, *it.graphic->Object(), it.toScreen, pxPerUi, it.rasterScale);
+      const int firstSpan = int(im.prepared.spans.size());
+      it.graphic->Populate(ctx);
+      ++stats_.graphics;
+      Impl::Piece piece{it.graphic, firstSpan, int(im.prepared.spans.size()) - firstSpan, {}};
+      for (int i = firstSpan; i < int(im.prepared.spans.size()); ++i)
+        piece.bounds = Union(piece.bounds, im.prepared.spans[size_t(i)].bounds);
+      if (piece.spanCount > 0) im.prepared.pieces.push_back(piece);
     }
-    UiDrawContext ctx(*this, *it.graphic->Object(), it.toScreen, pxPerUi, it.rasterScale);
-    const int firstSpan = int(im.prepared.spans.size());
-    it.graphic->Populate(ctx);
-    ++stats_.graphics;
-    Impl::Piece piece{it.graphic, firstSpan, int(im.prepared.spans.size()) - firstSpan, {}};
-    for (int i = firstSpan; i < int(im.prepared.spans.size()); ++i)
-      piece.bounds = Union(piece.bounds, im.prepared.spans[size_t(i)].bounds);
-    if (piece.spanCount > 0) im.prepared.pieces.push_back(piece);
+  };
+  // Pictures this frame lacks are gathered and made together; then the frame is put together
+  // again from what is now all there (a frame with nothing new is put together once).
+  im.gatherMisses = true;
+  populateAll();
+  im.gatherMisses = false;
+  if (!im.misses.empty()) {
+    im.MakeMissing();
+    populateAll();
   }
   im.Close();
   im.Evict();  // only what this frame did not use: its geometry points at none of it

@@ -4,6 +4,7 @@
 // drawn at the same size share atlas pages. A window keeps its last picture in a texture and
 // paints again only where something changed.
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ class UiRenderer {
   // Frees every texture made for the current SDL renderer (call before destroying it) and
   // closes the fonts (call before TTF_Quit); both come back on the next Draw.
   void ReleaseDeviceResources();
+  // Where rasterised pictures are kept between runs (UiTextureCache.h); empty: nowhere.
+  void SetPictureCache(const std::filesystem::path& folder);
   const UiDrawStats& Stats() const { return stats_; }
   // What the prepared frame draws, in draw order: the layout checks compare these.
   std::vector<UiDrawnPiece> DrawnPieces() const;

@@ -2,11 +2,16 @@
 #include "engine/ui/UiTextureCache.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Time.h"
@@ -20,9 +25,36 @@ namespace brimble {
 namespace {
 constexpr int kAtlasSize = 1024;         // atlas page, pixels
 constexpr int kAtlasMaxEntry = 256;      // larger sprites get a texture of their own
-constexpr long long kEvictFrames = 300;  // textures unused this long are freed
-constexpr int kPad = 1;                  // transparent border between atlas entries
-constexpr size_t kMaxPages = 4;          // atlas pages before the atlas starts afresh
+constexpr long long kEvictFrames = 300;  // fonts unused this long are closed
+// Textures of their own kept however long unused, while together they stay under this (eight
+// pictures the size of a 540 x 960 window); past it, those unused for kEvictFrames go.
+constexpr size_t kOwnTextureBytes = size_t(16) << 20;
+// Threads besides the frame's own that rasterise a frame's new pictures together.
+constexpr size_t kRasterThreads = 3;
+constexpr int kPad = 1;          // transparent border between atlas entries
+constexpr size_t kMaxPages = 4;  // atlas pages before the atlas starts afresh
+// The disk cache of rasterised pictures: past this the longest unused go at the next start
+// (sizes of a window resized again and again would otherwise pile up without end).
+constexpr uintmax_t kPictureCacheBytes = uintmax_t(256) << 20;
+constexpr char kRasterMagic[8] = {'B', 'R', 'M', 'P', 'X', 'L', '0', '1'};
+
+// FNV-1a: stable across builds and runs, unlike std::hash, so it can name files.
+uint64_t Fnv1a(const std::string& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// What a cached raster's file starts with. The rasteriser's version is part of it: another
+// SDL_image may draw the same picture differently.
+struct RasterHeader {
+  char magic[8];
+  uint32_t imageVersion, width, height, reserved;
+  uint64_t sourceBytes;
+};
 
 long long Frame() {
   return Time::frameCount;
@@ -140,23 +172,226 @@ Vec2 UiTextureCache::PngSize(const std::string& png) {
   return {be(16), be(20)};
 }
 
-SDL_Surface* UiTextureCache::Rasterise(SpriteFile& f, int w, int h) {
+std::filesystem::path UiTextureCache::CachedRasterPath(const SpriteFile& f, int w, int h) const {
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx-%dx%d.px",
+                static_cast<unsigned long long>(Fnv1a(f.bytes)), w, h);
+  return pictureCache / name;
+}
+
+void UiTextureCache::TrimPictureCache() {
+  pictureCacheChecked = true;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  struct Entry {
+    fs::file_time_type used;
+    uintmax_t bytes;
+    fs::path path;
+  };
+  std::vector<Entry> entries;
+  uintmax_t total = 0;
+  for (auto it = fs::directory_iterator(pictureCache, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    std::error_code e;
+    if (!it->is_regular_file(e)) continue;
+    entries.push_back({it->last_write_time(e), it->file_size(e), it->path()});
+    total += entries.back().bytes;
+  }
+  if (total <= kPictureCacheBytes) return;
+  // The pictures longest unused go first (a file is touched whenever it serves), down to three
+  // quarters of the budget, so that the next few starts do not trim again.
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& x, const Entry& y) { return x.used < y.used; });
+  for (const Entry& e : entries) {
+    if (total <= kPictureCacheBytes / 4 * 3) break;
+    if (fs::remove(e.path, ec)) total -= e.bytes;
+  }
+}
+
+static uint32_t ImageVersion() {
+  const SDL_version* v = IMG_Linked_Version();
+  return uint32_t(v->major) << 16 | uint32_t(v->minor) << 8 | v->patch;
+}
+
+SDL_Surface* UiTextureCache::ReadCachedRaster(const SpriteFile& f, int w, int h) const {
+  if (pictureCache.empty() || w <= 0 || h <= 0) return nullptr;
+  std::ifstream in(CachedRasterPath(f, w, h), std::ios::binary);
+  if (!in) return nullptr;
+  RasterHeader head{};
+  if (!in.read(reinterpret_cast<char*>(&head), sizeof head)) return nullptr;
+  if (std::memcmp(head.magic, kRasterMagic, sizeof kRasterMagic) != 0 ||
+      head.imageVersion != ImageVersion() || head.width != uint32_t(w) ||
+      head.height != uint32_t(h) || head.sourceBytes != f.bytes.size())
+    return nullptr;
+  // The picture's own bytes, compared whole: a name shared by two pictures is never trusted.
+  std::string source(f.bytes.size(), '\0');
+  if (!in.read(source.data(), std::streamsize(source.size())) || source != f.bytes) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  bool ok = true;
+  for (int y = 0; y < h && ok; ++y)
+    ok = bool(in.read(static_cast<char*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                      std::streamsize(size_t(w) * 4)));
+  if (!ok || in.peek() != std::char_traits<char>::eof()) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  std::error_code ec;  // used now: the last to go when the folder is trimmed
+  std::filesystem::last_write_time(CachedRasterPath(f, w, h),
+                                   std::filesystem::file_time_type::clock::now(), ec);
+  return s;
+}
+
+void UiTextureCache::WriteCachedRaster(const SpriteFile& f, SDL_Surface* s) const {
+  if (pictureCache.empty() || !f.svg || s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_FreeSurface(s);
+    return;
+  }
+  RasterHeader head{};
+  std::memcpy(head.magic, kRasterMagic, sizeof kRasterMagic);
+  head.imageVersion = ImageVersion();
+  head.width = uint32_t(s->w);
+  head.height = uint32_t(s->h);
+  head.sourceBytes = f.bytes.size();
+  std::string start(reinterpret_cast<const char*>(&head), sizeof head);
+  start += f.bytes;
+  writer.Add({CachedRasterPath(f, s->w, s->h), std::move(start), s});
+}
+
+void UiTextureCache::RasterWriter::Add(Pending p) {
+  std::lock_guard<std::mutex> lock(m);
+  queue.push_back(std::move(p));
+  if (running) return;
+  // The thread runs only while there is something to write, so that none waits idle: a copy of
+  // the process made by fork (a test's message bus, a helper program) has no such thread, and
+  // its exit must not wait for one.
+  if (thread) thread->join();  // it has left its loop already
+  running = true;
+  owner = getpid();
+  thread = std::make_unique<std::thread>([this] { Run(); });
+}
+
+void UiTextureCache::RasterWriter::Finish() {
+  std::unique_lock<std::mutex> lock(m);
+  done.wait(lock, [this] { return !running; });
+}
+
+UiTextureCache::RasterWriter::~RasterWriter() {
+  if (thread && owner != getpid()) {
+    (void)thread.release();  // a forked copy: the thread is in the parent only
+    return;
+  }
+  Finish();
+  if (thread) thread->join();
+}
+
+void UiTextureCache::RasterWriter::Run() {
+  std::unique_lock<std::mutex> lock(m);
+  while (!queue.empty()) {
+    Pending p = std::move(queue.front());
+    const std::filesystem::path& to = p.to;
+    queue.pop_front();
+    lock.unlock();
+    // Written whole under another name and then renamed, so that a file of that name is always
+    // complete, however the game ended while writing it. A folder that cannot be written only
+    // means the pictures are rasterised again next time.
+    std::error_code ec;
+    std::filesystem::create_directories(to.parent_path(), ec);
+    std::filesystem::path tmp = to;
+    tmp += ".part";
+    bool ok = false;
+    {
+      std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+      ok = bool(out.write(p.start.data(), std::streamsize(p.start.size())));
+      for (int y = 0; ok && y < p.pixels->h; ++y)
+        ok = bool(out.write(
+            static_cast<const char*>(p.pixels->pixels) + size_t(y) * size_t(p.pixels->pitch),
+            std::streamsize(size_t(p.pixels->w) * 4)));
+      ok = ok && out.flush();
+    }
+    SDL_FreeSurface(p.pixels);
+    if (ok) std::filesystem::rename(tmp, to, ec);
+    if (!ok || ec) std::filesystem::remove(tmp, ec);
+    lock.lock();
+  }
+  running = false;
+  done.notify_all();
+}
+
+SDL_Surface* UiTextureCache::Rasterise(SpriteFile& f, int w, int h, bool& fresh) {
+  if (f.svg && !pictureCache.empty() && !pictureCacheChecked) TrimPictureCache();
+  SDL_Surface* s = RasteriseAlone(f, w, h, fresh);
+  if (fresh && stats) ++stats->rasterised;
+  return s;
+}
+
+SDL_Surface* UiTextureCache::RasteriseAlone(const SpriteFile& f, int w, int h, bool& fresh) const {
   // SDL_image (2.6) keeps the image its SVG parser made when it finds no size in it (a damaged
   // or foreign file: no <svg> root naming width and height or a viewBox, nothing drawn) and
   // never frees it, a leak on every size asked for. Every picture of the game names its size on
   // its root, so one that does not is refused here, before SDL_image sees it.
+  fresh = false;
   if (f.svg && !(f.natural.x > 0 && f.natural.y > 0)) {
     IMG_SetError("no size on its <svg> root (width and height, or a viewBox)");
     return nullptr;
   }
+  const bool cached = f.svg && !pictureCache.empty();
+  if (cached)
+    if (SDL_Surface* s = ReadCachedRaster(f, w, h)) return s;
   SDL_RWops* rw = SDL_RWFromConstMem(f.bytes.data(), int(f.bytes.size()));
   SDL_Surface* s = f.svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
   if (!s) return nullptr;
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
-  if (stats) ++stats->rasterised;
+  fresh = conv != nullptr;
   return conv;
+}
+
+void UiTextureCache::MakeMissing() {
+  std::sort(misses.begin(), misses.end());
+  misses.erase(std::unique(misses.begin(), misses.end()), misses.end());
+  if (misses.empty()) return;
+  if (!pictureCache.empty() && !pictureCacheChecked) TrimPictureCache();
+  struct Job {
+    const SpriteFile* file;
+    SDL_Surface* made = nullptr;
+    bool fresh = false;
+  };
+  std::vector<Job> jobs;
+  for (const auto& [path, w, h] : misses) jobs.push_back({&File(path)});
+  // Each picture is rasterised whole by one thread, exactly as it would be alone; the renderer
+  // and the caches are only touched here, once all are made.
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i; (i = next++) < jobs.size();)
+      jobs[i].made = RasteriseAlone(*jobs[i].file, std::get<1>(misses[i]), std::get<2>(misses[i]),
+                                    jobs[i].fresh);
+  };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  const size_t helpers = 0;  // a browser build without threads makes them one after another
+#else
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t helpers = std::min<size_t>({jobs.size() - 1, cores - 1, kRasterThreads});
+#endif
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    // A picture that could not be made is left to the frame's own pass, which says why.
+    if (!jobs[i].made) continue;
+    SpriteEntry e;
+    e.lastUsed = Frame();
+    Upload(jobs[i].made, e.tex, e.own);
+    if (jobs[i].fresh)
+      WriteCachedRaster(*jobs[i].file, jobs[i].made);  // frees it once written
+    else
+      SDL_FreeSurface(jobs[i].made);
+    if (jobs[i].fresh && stats) ++stats->rasterised;
+    sprites.emplace(misses[i], e);
+  }
+  misses.clear();
 }
 
 bool UiTextureCache::Place(int w, int h, Page*& page, int& x, int& y) {
@@ -237,11 +472,19 @@ UiTexture UiTextureCache::Sprite(const std::string& path, int w, int h) {
     it->second.lastUsed = Frame();
     return it->second.tex;
   }
+  if (gatherMisses && f.svg) {
+    misses.emplace_back(key);
+    return {};
+  }
   SpriteEntry e;
   e.lastUsed = Frame();
-  if (SDL_Surface* s = Rasterise(f, w, h)) {
+  bool fresh = false;
+  if (SDL_Surface* s = Rasterise(f, w, h, fresh)) {
     Upload(s, e.tex, e.own);
-    SDL_FreeSurface(s);
+    if (fresh)
+      WriteCachedRaster(f, s);  // frees it once written
+    else
+      SDL_FreeSurface(s);
   } else {
     Log::Error("UI", "could not draw picture \"" + path + "\": " + IMG_GetError());
   }
@@ -389,29 +632,47 @@ void UiTextureCache::Evict() {
       ++it;
     }
   }
-  for (auto it = texts.begin(); it != texts.end();) {
-    if (now - it->second.lastUsed > kEvictFrames) {
-      if (it->second.own && it->second.tex.texture) {
-        SDL_DestroyTexture(it->second.tex.texture);
-        ++contentEpoch;
-        ++destroyEpoch;
-      }
-      it = texts.erase(it);
-    } else {
-      ++it;
+  // Textures of their own (pictures and labels too big for an atlas page) stay while they fit
+  // a budget, however long unused: the level selection, the level left and the victory panel
+  // come back within seconds, and freeing them after a few seconds made every return rasterise
+  // its pictures again. Past the budget the longest unused go first, never one drawn within the
+  // last few seconds. Entries in the atlas hold no memory of their own and stay until the atlas
+  // starts afresh.
+  struct Own {
+    long long lastUsed;
+    bool text;
+    const void* key;
+    size_t bytes;
+  };
+  std::vector<Own> own;
+  size_t total = 0;
+  for (auto& [k, e] : texts)
+    if (e.own && e.tex.texture) {
+      own.push_back({e.lastUsed, true, &k, size_t(e.tex.width) * size_t(e.tex.height) * 4});
+      total += own.back().bytes;
     }
-  }
-  for (auto it = sprites.begin(); it != sprites.end();) {
-    if (it->second.own && now - it->second.lastUsed > kEvictFrames) {
-      if (it->second.tex.texture) {
-        SDL_DestroyTexture(it->second.tex.texture);
-        ++contentEpoch;
-        ++destroyEpoch;
-      }
-      it = sprites.erase(it);
-    } else {
-      ++it;
+  for (auto& [k, e] : sprites)
+    if (e.own && e.tex.texture) {
+      own.push_back({e.lastUsed, false, &k, size_t(e.tex.width) * size_t(e.tex.height) * 4});
+      total += own.back().bytes;
     }
+  if (total <= kOwnTextureBytes) return;
+  std::sort(own.begin(), own.end(),
+            [](const Own& a, const Own& b) { return a.lastUsed < b.lastUsed; });
+  for (const Own& o : own) {
+    if (total <= kOwnTextureBytes || now - o.lastUsed <= kEvictFrames) break;
+    if (o.text) {
+      auto it = texts.find(*static_cast<const decltype(texts)::key_type*>(o.key));
+      SDL_DestroyTexture(it->second.tex.texture);
+      texts.erase(it);
+    } else {
+      auto it = sprites.find(*static_cast<const decltype(sprites)::key_type*>(o.key));
+      SDL_DestroyTexture(it->second.tex.texture);
+      sprites.erase(it);
+    }
+    ++contentEpoch;
+    ++destroyEpoch;
+    total -= o.bytes;
   }
 }
 

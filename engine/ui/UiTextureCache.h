@@ -1,13 +1,20 @@
 // The UI renderer's texture caches on one SDL renderer: sprite files read once, an atlas of
 // pages filled shelf by shelf, rasterised sprites by size, fonts by size and text textures by
-// content, each freed after a few seconds unused. Only UiRenderer.cpp and UiTextureCache.cpp
+// content: fonts closed after a few seconds unused, textures of their own kept within a budget,
+// and rasterised pictures kept on disk between runs. Only UiRenderer.cpp and UiTextureCache.cpp
 // include this.
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -86,7 +93,49 @@ struct UiTextureCache {
   static Vec2 SvgSize(const std::string& svg);
   static Vec2 PngSize(const std::string& png);
 
-  SDL_Surface* Rasterise(SpriteFile& f, int w, int h);
+  // `fresh`: rasterised now, not read from the disk cache.
+  SDL_Surface* Rasterise(SpriteFile& f, int w, int h, bool& fresh);
+  // The same without touching the caches or the counts, so that several run at once; `fresh`
+  // says it was rasterised rather than read from the disk cache.
+  SDL_Surface* RasteriseAlone(const SpriteFile& f, int w, int h, bool& fresh) const;
+
+  // A frame that shows new pictures (a level opening: tens of them) is looked over first with
+  // `gatherMisses` on: the pictures it lacks are noted instead of made one after another, and
+  // MakeMissing then rasterises them on several threads at once and puts them in the caches.
+  bool gatherMisses = false;
+  std::vector<std::tuple<std::string, int, int>> misses;
+  void MakeMissing();
+
+  // Rasterised pictures kept on disk, one file per picture and size, so that a later run (or
+  // this one, after its textures went) opens a level without rasterising again. A file holds
+  // the picture's own bytes and is used only when they and the size match exactly: a changed
+  // picture or a new window size can never be served a stale raster. Empty: no disk cache.
+  std::filesystem::path pictureCache;
+  bool pictureCacheChecked = false;
+  SDL_Surface* ReadCachedRaster(const SpriteFile& f, int w, int h) const;
+  // Takes the surface: it is freed once written (at once when it is not for the disk).
+  void WriteCachedRaster(const SpriteFile& f, SDL_Surface* s) const;
+  std::filesystem::path CachedRasterPath(const SpriteFile& f, int w, int h) const;
+  void TrimPictureCache();
+  // Writes the cache's files on a thread of its own, so that no frame waits for the disk.
+  struct RasterWriter {
+    std::mutex m;
+    std::condition_variable done;
+    struct Pending {
+      std::filesystem::path to;
+      std::string start;    // the header and the picture's own bytes
+      SDL_Surface* pixels;  // freed once written
+    };
+    std::deque<Pending> queue;
+    std::unique_ptr<std::thread> thread;
+    bool running = false;  // the thread is in its loop, or about to be
+    int owner = 0;         // the process that started it
+    void Add(Pending p);
+    void Finish();  // returns once everything handed over is written
+    void Run();
+    ~RasterWriter();
+  };
+  mutable RasterWriter writer;
 
   // Finds room for w x h on an atlas page, adding a page when all are full.
   bool Place(int w, int h, Page*& page, int& x, int& y);

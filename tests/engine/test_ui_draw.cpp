@@ -1,10 +1,15 @@
 // Drawing, headless: the real renderer on SDL's software renderer, pixels read back. Fills,
 // tints, mirroring, Chinese labels, draw order and clipping.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/files/Log.h"
 #include "engine/files/Resources.h"
@@ -255,6 +260,66 @@ TEST_F(UiDraw, AMissingPictureDrawsNothingAndIsReportedOnce) {
   screen_.DrawUi();
   EXPECT_EQ(CountInBox(0, 0, kW, kH, kBlack), kW * kH);
   EXPECT_EQ(log.Count("UI: error: no picture named \"no_such_picture\""), 1u);
+}
+
+// The disk cache of rasterised pictures: a picture drawn again after the renderer's textures
+// went (a later start) comes from the file, pixel for pixel; a file that is damaged, or that
+// holds another picture's raster under the same name, is never used.
+TEST_F(UiDraw, RasterisedPicturesComeBackFromDiskOnlyWhenTheyMatch) {
+  namespace fs = std::filesystem;
+  const fs::path cache =
+      fs::temp_directory_path() / ("brimble_rasters_" + std::to_string(getpid()));
+  fs::remove_all(cache);
+  UiRenderer::Get().SetPictureCache(cache);
+  const std::string body = "<Object rect=\"size=500,500\"><Image sprite=\"ui_halves\"/></Object>";
+  auto frame = [&] {
+    UiRenderer::Get().ReleaseDeviceResources();  // as a fresh start: no texture, no font
+    const int before = UiRenderer::Get().Stats().rasterised;
+    Draw(body);
+    std::vector<uint32_t> px;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) px.push_back(screen_.Pixel(x, y));
+    return std::make_pair(UiRenderer::Get().Stats().rasterised - before, px);
+  };
+  const auto [made, drawn] = frame();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(CountInBox(58, 142, 108, 242, 0xFF0000), 50 * 100);  // the picture really is drawn
+  UiRenderer::Get().ReleaseDeviceResources();  // the file is written behind the frame, until here
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(cache)) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename().string().find("-100x100.px"), 16u) << files[0];
+
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> change;  // what happens to the file between starts
+    int made;                                  // rasterised again
+  } cases[] = {
+      {"kept as written", [](std::string&) {}, 0},
+      {"cut short", [](std::string& f) { f.resize(f.size() - 7); }, 1},
+      {"one byte longer", [](std::string& f) { f += 'x'; }, 1},
+      {"another picture's bytes stored under this name",
+       [](std::string& f) { f[f.find("#ff0000")] = '!'; }, 1},
+      {"another rasteriser's version", [](std::string& f) { f[8] ^= 1; }, 1},
+      {"not a raster at all", [](std::string& f) { f = "hello"; }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes;
+    {
+      std::ifstream in(files[0], std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    c.change(bytes);
+    std::ofstream(files[0], std::ios::binary | std::ios::trunc) << bytes;
+    const auto [again, pixels] = frame();
+    UiRenderer::Get().ReleaseDeviceResources();  // a file rasterised afresh is written again
+    EXPECT_EQ(again, c.made);
+    EXPECT_TRUE(pixels == drawn) << "the same pixels, from the file or rasterised";
+  }
+  UiRenderer::Get().SetPictureCache({});
+  UiRenderer::Get().ReleaseDeviceResources();
+  fs::remove_all(cache);
 }
 
 }  // namespace
