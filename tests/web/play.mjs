@@ -93,18 +93,24 @@ class Player {
       ? Module.ccall("brimble_web_where", "string", ["string"], [t]) : ""), target);
   }
   async at(target) {
-    // The house ad's interstitial closes by itself only headless: on the page a player closes
-    // it with its skip (or close) button, and so does this test, before touching the level.
-    for (let i = 0; i < 50 && await this.page.evaluate(() => Module.ccall("brimble_web_ad_showing", "number", [], [])); ++i) {
+    await this.closeAds();
+    const w = await this.where(target);
+    if (!w) throw new Error(`${this.name}: nothing named ${target} on screen`);
+    return w.split(",").map(Number);
+  }
+  // The house ad's interstitial closes by itself only headless: on the page a player closes it
+  // with its skip (or close) button, and so does this test, before touching the level.
+  async closeAds() {
+    const showing = () => this.page.evaluate(() => (Module._brimble_web_ad_showing
+      ? Module.ccall("brimble_web_ad_showing", "number", [], [])
+      : ["Overlay/Close", "Overlay/Skip"].some((n) => Module.ccall("brimble_web_where", "string", ["string"], [n]))));
+    for (let i = 0; i < 50 && await showing(); ++i) {
       for (const b of ["Overlay/Close", "Overlay/Skip"]) {
         const w = await this.where(b);
         if (w) { await this.tapAt(w.split(",").map(Number)); break; }
       }
       await sleep(200);
     }
-    const w = await this.where(target);
-    if (!w) throw new Error(`${this.name}: nothing named ${target} on screen`);
-    return w.split(",").map(Number);
   }
   async visible(target) { return (await this.where(target)) !== ""; }
   async waitFor(target, seconds) {
@@ -233,6 +239,17 @@ class Player {
     await this.tap("NextBtn");
     await sleep(500);
     return true;
+  }
+  // The level being played; an older page without the call is asked for each level by name.
+  async level() {
+    return this.page.evaluate(() => {
+      if (Module._brimble_web_level) return Module.ccall("brimble_web_level", "string", [], []);
+      for (let n = 1; n <= 40; ++n) {
+        const name = "Level" + String(n).padStart(2, "0");
+        if (Module.ccall("brimble_web_where", "string", ["string"], [name])) return name;
+      }
+      return "";
+    });
   }
   async stored(key) {
     return this.page.evaluate((k) => Module.ccall("brimble_web_stored_int", "number", ["string", "number"], [k, 0]), key);
@@ -443,7 +460,7 @@ try {
     let name = "";
     let ok = true;
     try {
-      for (let i = 0; i < 60 && !name; ++i) { name = await b.page.evaluate(() => Module.ccall("brimble_web_level", "string", [], [])); if (!name) await sleep(100); }
+      for (let i = 0; i < 60 && !name; ++i) { await b.closeAds(); name = await b.level(); if (!name) await sleep(100); }
       if (!name) throw new Error("no level opened");
       await b.play(path.join(solutions, name + ".txt"));
       ok = await b.waitFor("VictoryPanel", 10);
