@@ -3,13 +3,16 @@ PRESET ?= debug
 JOBS ?= $(shell nproc)
 export SDL_AUDIODRIVER ?= $(if $(DISPLAY),,dummy)
 
-.PHONY: deps build play test asan bench tour package components level-sheet format tidy clean web fuzz storm soak
+.PHONY: deps build play test asan bench tour package components level-sheet random-play format tidy clean web fuzz storm soak
 
 deps:
 	@scripts/install-deps.sh
 
+# Each build folder keeps the settings of its preset (the test builds, debug and asan, treat
+# warnings as errors), so that no command reconfigures a folder another one built and makes it
+# compile everything again. WERROR=ON|OFF overrides it for one folder until the next override.
 build: deps
-	@cmake --preset $(PRESET) -DBRIMBLE_WERROR=$(if $(WERROR),$(WERROR),OFF) >/dev/null
+	@cmake --preset $(PRESET) $(if $(WERROR),-DBRIMBLE_WERROR=$(WERROR)) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
 # Opens the game window; without a display it says so and runs the headless tour instead.
@@ -19,7 +22,7 @@ play: deps
 
 # Installs what is missing, builds with warnings as errors and runs every test.
 test:
-	@$(MAKE) --no-print-directory build PRESET=$(PRESET) WERROR=ON
+	@$(MAKE) --no-print-directory build PRESET=$(PRESET)
 	@ctest --preset $(PRESET)
 
 # The headless tour: plays every level through its solution script.
@@ -42,6 +45,12 @@ level-sheet: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target level_sheet
 
+# Random play over every level (LEVELS=Level05 for some), five minute-long runs each; fails when
+# a run wins. docs/levels.md, "How we know a level works".
+random-play: deps
+	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS) --target brimble
+	@tools/random-play.py --brimble build/release/app/brimble -j $(JOBS) $(LEVELS)
+
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
@@ -63,9 +72,13 @@ soak: deps
 	@cmake --preset asan >/dev/null && cmake --build --preset asan -j $(JOBS) --target brimble
 	@scripts/soak.py --minutes $(SOAK_MINUTES) --every 300
 
+# Debian's Google Benchmark library is compiled without NDEBUG, so every program would warn that
+# the library "was built as DEBUG": that covers only the library's own bookkeeping around the
+# timed loops (its checks), not the code measured, which is this release build. Said once here.
 bench: deps
 	@cmake --preset release >/dev/null && cmake --build --preset release -j $(JOBS)
-	@for b in build/release/bench/bench_*; do $$b; done
+	@echo "bench: Debian's benchmark library keeps its own checks (its DEBUG warning is left out below); the code measured is the release build"
+	@for b in build/release/bench/bench_*; do { $$b 2>&1 1>&3 | grep -v 'Library was built as DEBUG' >&2; } 3>&1; done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -72,8 +72,10 @@ class Tour {
  public:
   Tour(std::ostream& out, std::ostream& err) : out_(out), err_(err), runner_(host_, err) {}
 
-  int Run(const std::filesystem::path& folder) {
+  // `keepShots`: the screenshots stay in `folder` and the last line says where.
+  int Run(const std::filesystem::path& folder, bool keepShots) {
     folder_ = folder;
+    keepShots_ = keepShots;
     host_.Frame();  // the first frame runs the start-up checks (texts against templates)
     if (host_.Quitting()) return cli::kExitFailed;  // the game stopped itself; the caller says why
     auto* lc = GoManager::GetController<LevelController>();
@@ -129,8 +131,9 @@ class Tour {
       err_ << "tour: the level selection is not shown after the last level\n";
       return cli::kExitFailed;
     }
-    out_ << "Tour: " << played << " levels solved in " << Seconds(total)
-         << " s of play; screenshots in " << folder_.string() << std::endl;
+    out_ << "Tour: " << played << " levels solved in " << Seconds(total) << " s of play";
+    if (keepShots_) out_ << "; screenshots in " << folder_.string();
+    out_ << std::endl;
     return cli::kExitOk;
   }
 
@@ -171,6 +174,7 @@ class Tour {
   AppHost host_;
   script::Runner runner_;
   std::filesystem::path folder_;
+  bool keepShots_ = false;
 };
 
 }  // namespace
@@ -178,7 +182,10 @@ class Tour {
 int RunTour(const cli::Options& options, std::ostream& out, std::ostream& err) {
   cli::Options o = options;
   o.headless = true;
-  if (o.dataDir.empty()) {
+  // A tour on a folder of its own making cleans it away afterwards (some 14 MB of screenshots)
+  // unless it failed, when the log and the shots are what tells why.
+  const bool temporary = o.dataDir.empty();
+  if (temporary) {
     const auto folder = NewTempFolder();
     if (folder.empty()) {
       err << "tour: cannot make a temporary data folder\n";
@@ -192,13 +199,21 @@ int RunTour(const cli::Options& options, std::ostream& out, std::ostream& err) {
     err << "brimble: " << error << "\n";
     return cli::kExitFailed;
   }
-  const int code = Tour(out, err).Run(o.dataDir);
+  int code = Tour(out, err).Run(o.dataDir, !temporary);
   App::Shutdown();
   if (o.dumpSettings) DumpSettings(out);
   if (o.dumpReminders) DumpReminders(out);
   if (!App::Failure().empty()) {  // the game stopped itself on a content error
     err << "brimble: " << App::Failure() << "\n";
-    return cli::kExitFailed;
+    code = cli::kExitFailed;
+  }
+  if (temporary) {
+    if (code == cli::kExitOk) {
+      std::error_code ec;
+      std::filesystem::remove_all(o.dataDir, ec);
+    } else {
+      err << "tour: its data folder (the log and the screenshots) is kept in " << o.dataDir << "\n";
+    }
   }
   return code;
 }

@@ -27,6 +27,8 @@ import sys
 import tempfile
 import time
 
+import built  # bench/built.py
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
@@ -69,14 +71,13 @@ def main():
     bare = a.bare or os.path.join(ROOT, "build/release/bench",
                                   "bare_sdl_draw300_small" if a.small else "bare_sdl_draw300")
 
+    built.ensure(a.game, "brimble", "pair")
+    if not a.base:
+        built.ensure(bare, os.path.basename(bare), "pair")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     xvfb = None
     if not env.get("DISPLAY"):
-        display = f":{150 + os.getpid() % 700}"
-        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten",
-                                 "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1)
-        env["DISPLAY"] = display
+        xvfb, env["DISPLAY"] = built.start_xvfb()
     other = "base" if a.base else "bare"
     results = {"game": [], other: []}
     envs = {"game": dict(env), other: dict(env)}

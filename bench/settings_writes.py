@@ -16,6 +16,8 @@ import subprocess
 import sys
 import tempfile
 
+import built  # bench/built.py
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -24,6 +26,7 @@ def main():
     ap.add_argument("--repetitions", type=int, default=20)
     ap.add_argument("--bench", default=os.path.join(ROOT, "build/release/bench/bench_settings"))
     a = ap.parse_args()
+    built.ensure(a.bench, "bench_settings", "settings_writes")
     load0 = os.getloadavg()[0]
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         subprocess.run([a.bench, "--benchmark_filter=BM_Set",

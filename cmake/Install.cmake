@@ -1,5 +1,5 @@
 # Installing Brimble as a desktop game, and its Debian package (`make package`): the program in
-# bin/, the content in share/brimble, the desktop entry, the hicolor icons, the AppStream metainfo
+# games/, the content in share/brimble, the desktop entry, the hicolor icons, the AppStream metainfo
 # and the manual page. Everything that names the game uses BRIMBLE_APP_ID.
 
 # The build tree is laid out as an installed tree: the program in app/ finds ../share/brimble.
@@ -9,15 +9,19 @@ if(NOT EXISTS "${CMAKE_BINARY_DIR}/share/brimble")
 endif()
 
 set(BRIMBLE_PKG "${CMAKE_BINARY_DIR}/packaging")
+set(BRIMBLE_SCREENSHOTS_URL "https://brimble.org/screenshots" CACHE STRING
+    "where each release publishes packaging/screenshots/, for the AppStream metainfo")
 string(TIMESTAMP BRIMBLE_RELEASE_DATE "%Y-%m-%d" UTC)
 configure_file(packaging/brimble.desktop.in "${BRIMBLE_PKG}/${BRIMBLE_APP_ID}.desktop" @ONLY)
 configure_file(packaging/brimble.metainfo.xml.in "${BRIMBLE_PKG}/${BRIMBLE_APP_ID}.metainfo.xml"
                @ONLY)
 
-# The manual page, written by the program from the same option table as --help.
+# The manual page, written by the program from the same option table as --help, and compressed
+# as installed manual pages are.
 add_custom_command(
-  OUTPUT "${BRIMBLE_PKG}/brimble.6"
+  OUTPUT "${BRIMBLE_PKG}/brimble.6" "${BRIMBLE_PKG}/brimble.6.gz"
   COMMAND brimble --man-page > "${BRIMBLE_PKG}/brimble.6"
+  COMMAND gzip -9n -c "${BRIMBLE_PKG}/brimble.6" > "${BRIMBLE_PKG}/brimble.6.gz"
   DEPENDS brimble
   COMMENT "Writing the manual page brimble.6")
 
@@ -41,16 +45,17 @@ else()
   message(WARNING "rsvg-convert not found (librsvg2-bin): only the scalable icon is installed")
 endif()
 
-# The Debian changelog, compressed as the package's documentation wants it.
+# The changelog, compressed as the package's documentation wants it; a native package (a version
+# without a Debian revision) names it changelog.gz.
 add_custom_command(
-  OUTPUT "${BRIMBLE_PKG}/changelog.Debian.gz"
-  COMMAND gzip -9n -c "${CMAKE_SOURCE_DIR}/packaging/changelog" > "${BRIMBLE_PKG}/changelog.Debian.gz"
+  OUTPUT "${BRIMBLE_PKG}/changelog.gz"
+  COMMAND gzip -9n -c "${CMAKE_SOURCE_DIR}/packaging/changelog" > "${BRIMBLE_PKG}/changelog.gz"
   DEPENDS "${CMAKE_SOURCE_DIR}/packaging/changelog")
 
 add_custom_target(desktop_files ALL
-  DEPENDS "${BRIMBLE_PKG}/brimble.6" "${BRIMBLE_PKG}/changelog.Debian.gz" ${BRIMBLE_ICON_PNGS})
+  DEPENDS "${BRIMBLE_PKG}/brimble.6.gz" "${BRIMBLE_PKG}/changelog.gz" ${BRIMBLE_ICON_PNGS})
 
-install(TARGETS brimble RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS brimble RUNTIME DESTINATION "${BRIMBLE_INSTALL_BINDIR}")
 install(DIRECTORY assets/ DESTINATION "${CMAKE_INSTALL_DATADIR}/brimble"
         PATTERN "README.md" EXCLUDE)
 install(FILES "${BRIMBLE_PKG}/${BRIMBLE_APP_ID}.desktop"
@@ -59,8 +64,8 @@ install(FILES "${BRIMBLE_PKG}/${BRIMBLE_APP_ID}.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${BRIMBLE_ICON_SVG}" RENAME "${BRIMBLE_APP_ID}.svg"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
-install(FILES "${BRIMBLE_PKG}/brimble.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
-install(FILES "${BRIMBLE_PKG}/changelog.Debian.gz" packaging/copyright
+install(FILES "${BRIMBLE_PKG}/brimble.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+install(FILES "${BRIMBLE_PKG}/changelog.gz" packaging/copyright
         DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/brimble")
 
 # The Debian package: brimble_VERSION_ARCH.deb, its library dependencies read from the program.
@@ -71,7 +76,7 @@ set(CPACK_PACKAGE_VENDOR "Brimble developers")
 set(CPACK_PACKAGE_CONTACT "Brimble developers <feedback@brimble.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "trick-puzzle game in Chinese and English")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Every level of Brimble is one screen whose answer hides in an unexpected move: tap,\nhold, drag one picture onto another, shake or tilt, pinch, or wait. Keys buy hints,\na calendar gives keys every day, and the game calls you back with desktop reminders.")
+    "Every level of Brimble is one screen whose answer hides in an unexpected\nmove: tap, hold, drag one picture onto another, shake or tilt, pinch, or\nwait. Keys buy hints, a calendar gives keys every day, and the game calls\nyou back with desktop reminders.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

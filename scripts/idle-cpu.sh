@@ -23,11 +23,13 @@ shift $((OPTIND - 1))
 case $screen in start | select | level) ;; *) echo "$0: no screen named $screen" >&2; exit 2 ;; esac
 
 work=$(mktemp -d)
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it listens, so the games never
+# draw on a server somebody else started.
+exec 9< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log")
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
+read -r -t 10 number <&9 || { cat "$work/xvfb.log" >&2; echo "$0: Xvfb did not start" >&2; exit 1; }
+display=:$number
 
 {
   # Each run is a new player, whose first start opens the sign-in calendar over the start screen:

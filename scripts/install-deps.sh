@@ -11,7 +11,7 @@ packages=(
   fonts-wqy-microhei fonts-noto-color-emoji fonts-lxgw-wenkai libfontconfig-dev
   xvfb xauth sox
   libglib2.0-dev libnotify-dev dbus-daemon
-  desktop-file-utils appstream librsvg2-bin dpkg-dev file
+  desktop-file-utils appstream librsvg2-bin dpkg-dev file lintian
   imagemagick  # montage, for the level contact sheets (tools/level_sheet.py)
 )
 # The browser edition (make web) and its test in a headless browser.

@@ -168,8 +168,10 @@ def main():
                   % (first // 1024, last // 1024, peak // 1024))
             if last > first * (1 + a.growth):
                 failures.append("resident memory grew from %d to %d MiB" % (first // 1024, last // 1024))
-    print("soak: %.0f minutes of game time in %.0f s wall, exit code %d, %d sanitizer reports"
-          % (a.minutes, wall, code, len(reports)))
+    # The script's own status: 1 only says that some names it tapped were not on screen.
+    ended = {0: "the script ran through", 1: "the script ran through (some names tapped were not on screen)"}
+    print("soak: %.0f minutes of game time in %.0f s wall; %s; %d sanitizer reports"
+          % (a.minutes, wall, ended.get(code, "the game ended with code %d" % code), len(reports)))
     for f in failures:
         print("soak: " + f)
     if failures:

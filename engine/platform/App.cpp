@@ -453,6 +453,10 @@ bool App::Init(const AppOptions& options, std::string& error) {
     // the offscreen window (which would also keep memory it never gives back).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  // A dock ties a window to its desktop entry by the window's class (X11) or app id (Wayland):
+  // both are the entry's name, which StartupWMClass repeats. A value the user set is kept.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", Device::AppId().c_str(), 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", Device::AppId().c_str(), 0);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as fingers, not as the mouse
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
