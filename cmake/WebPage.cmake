@@ -58,5 +58,11 @@ add_custom_command(TARGET brimble POST_BUILD
           ${CMAKE_SOURCE_DIR}/assets/art/ui/icon.svg
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/web-maskable-icon.py
           ${CMAKE_SOURCE_DIR}/assets/art/ui/icon.svg ${WEB_OUT}/icon-maskable-512.png
+  # The install sheet's pictures: fetched by the browser when it offers to install, never cached
+  # for offline play (tools/web-cache-list.py leaves them out).
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/screenshots/start.png
+          ${WEB_OUT}/screenshot-start.png
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/screenshots/level.png
+          ${WEB_OUT}/screenshot-level.png
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/web-cache-list.py ${WEB_OUT}
   VERBATIM)

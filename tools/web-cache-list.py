@@ -16,7 +16,8 @@ import sys
 page = pathlib.Path(sys.argv[1])
 # index.html is served as "./"; the rest under their names.
 names = sorted(p.name for p in page.iterdir()
-               if p.is_file() and p.name not in ("sw.js", "index.html") and not p.name.endswith(".gz"))
+               if p.is_file() and p.name not in ("sw.js", "index.html") and not p.name.endswith(".gz")
+               and not p.name.startswith("screenshot-"))  # the install sheet's, not the game's
 script = page / "brimble.js"
 loaded = ["index.js", "index.wasm", "index.data"]
 sizes = {n: (page / n).stat().st_size for n in loaded}

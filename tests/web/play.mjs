@@ -244,8 +244,8 @@ class Player {
   async level() {
     return this.page.evaluate(() => {
       if (Module._brimble_web_level) return Module.ccall("brimble_web_level", "string", [], []);
-      for (let n = 1; n <= 40; ++n) {
-        const name = "Level" + String(n).padStart(2, "0");
+      for (let n = 0; n <= 40; ++n) {
+        const name = n ? "Level" + String(n).padStart(2, "0") : "LevelReward";
         if (Module.ccall("brimble_web_where", "string", ["string"], [name])) return name;
       }
       return "";
@@ -343,6 +343,7 @@ try {
   check(/Tap to play/.test(asked) && /点击开始/.test(asked), `the first screen asks for a touch, in both languages ("${asked}")`);
   const [coldFirst, coldFromTouch] = await a.start();
   report.coldFirstFrameMs = Math.round(coldFirst);
+  report.motionEvents = a.sensors ? "Chromium's accelerometer emulation" : "devicemotion events made in the page";
   report.coldTouchToFirstFrameMs = Math.round(coldFromTouch);
   report.coldWallMs = Date.now() - t0;
   // The offline copy is made after the download: wait for it before counting the first visit.
@@ -523,10 +524,42 @@ try {
       if (ok) { await p.play(path.join(solutions, "Level01.txt")); ok = await p.waitFor("VictoryPanel", 8); }
     } catch (e) { ok = false; console.log(`  ${e.message}`); }
     check(ok, `${label}: level 1 is played by touch to its victory`);
+    if (label === "tablet") {
+      // A tablet's shorter side holds the upright layout: on its side it keeps playing.
+      await p.page.setViewportSize({ width: 1024, height: 768 });
+      await sleep(800);
+      const turn = await p.page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+      const side = await p.colours("tablet-landscape.png");
+      check(turn === "none" && side.corner >= 50, `tablet on its side: it keeps playing (turn screen ${turn}, ${side.corner} colours in the lower right)`);
+    }
     check(p.errors.length === 0, `${label}: no page errors (${p.errors.length}${p.errors.length ? ": " + [...new Set(p.errors)].slice(0, 2).join(" | ") : ""})`);
     await closeContext(ctx);
   }
 
+  // ---- Two tabs where the page has no Web Locks (a plain http:// address on the network) ------
+  {
+    const ctx = await newContext("no-locks", { width: 360, height: 640 }, 2);
+    const noLocks = () => Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined });
+    const first = await Player.open(ctx, "tab without Web Locks");
+    await first.page.addInitScript(noLocks);
+    await first.load();
+    await first.start();
+    const second = await Player.open(ctx, "second tab without Web Locks");
+    await second.page.addInitScript(noLocks);
+    await second.page.goto(url);
+    const shown = (pl) => pl.page.evaluate(() => getComputedStyle(document.getElementById("elsewhere")).display !== "none");
+    let said = false;
+    for (let i = 0; i < 50 && !said; ++i) { said = await shown(second); if (!said) await sleep(100); }
+    if (said) {
+      await second.page.click("#take");
+      await second.load();
+      await second.start();
+    }
+    const firstStopped = await shown(first);
+    check(said && firstStopped, `without Web Locks a second tab says the game is open elsewhere and takes over (said: ${said}, first stopped: ${firstStopped})`);
+    check(first.errors.length + second.errors.length === 0, `tabs without Web Locks: no page errors (${first.errors.concat(second.errors).slice(0, 2).join(" | ")})`);
+    await closeContext(ctx);
+  }
   }
   // ---- Lighthouse: mobile defaults, three runs, medians -------------------------------------
   if (!flags.includes("--no-lighthouse")) {
