@@ -335,6 +335,7 @@ try {
     }).then((v) => { if (v !== null) readings.push([Date.now(), v]); }).catch(() => {});
   }, 50);
   const asked = await a.load();
+  await a.page.screenshot({ path: path.join(outDir, "first-screen.png") });
   clearInterval(watch);
   holdModuleMs = 0;
   const early = readings.filter(([t, v]) => v >= 0.999 && (!wasmSentAt || t < wasmSentAt - 20));
