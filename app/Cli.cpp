@@ -165,6 +165,11 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
   deliverOpt->excludes(benchOpt);
   bool manPage = false;
   app.add_flag("--man-page", manPage, "Print the manual page")->group("");
+  // For scripts/kill-storm.py, which stops the game after each write of a run in turn.
+  app.add_option("--kill-after-writes", out.killAfterWrites,
+                 "Kill the game right after its Nth settings write reaches the file")
+      ->type_name("N")
+      ->group("");
 
   try {
     app.parse(argc, argv);

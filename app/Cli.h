@@ -26,6 +26,8 @@ struct Options {
   std::string benchScene;         // --bench SCENE
   int benchFrames = 0;            // --frames N
   bool components = false;        // print the component reference and exit
+  // The kill test's stop: SIGKILL right after the Nth write reaches the settings file (0: never).
+  unsigned long long killAfterWrites = 0;
 };
 
 // Exit codes of the program.

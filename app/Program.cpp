@@ -1,11 +1,13 @@
 // The brimble program: command line to App options, the run itself, the exit code.
 #include "app/Program.h"
 
+#include <csignal>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "app/ComponentReference.h"
 #include "app/Tour.h"
+#include "engine/files/FolderLock.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Bench.h"
@@ -127,11 +129,29 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return cli::kExitOk;
   }
   if (!o.benchScene.empty()) return RunBench(o.benchScene, o.benchFrames);
+  if (const unsigned long long n = o.killAfterWrites; n > 0) {
+    SettingsStore::Get().OnWritten([n](unsigned long long written) {
+      if (written >= n) ::raise(SIGKILL);
+    });
+  }
   if (!o.deliverReminder.empty()) {
     if (!o.dataDir.empty()) Device::SetDataFolder(o.dataDir);
     return LocalNotifications::Deliver(o.deliverReminder);
   }
-  if (!o.fromReminder.empty()) LocalNotifications::ReportOpened(o.fromReminder);
+  if (!o.fromReminder.empty()) {
+    // The player opened a reminder while the game runs: that copy comes forward and hears it;
+    // this one, which could not start on the same folder, leaves quietly.
+    if (!o.dataDir.empty()) Device::SetDataFolder(o.dataDir);
+    FolderLock probe;
+    std::string why;
+    if (probe.Take(Device::DataFolder(), why) == FolderLock::Result::kHeld &&
+        LocalNotifications::HandOver(o.fromReminder)) {
+      err << "brimble: the game is already open; it is brought forward\n";
+      return cli::kExitOk;
+    }
+    probe.Release();
+    LocalNotifications::ReportOpened(o.fromReminder);
+  }
   if (o.tour) return RunTour(o, out, err);
   if (!o.script.empty()) return RunScript(o, out, err);
   return RunPlay(o, out, err);

@@ -42,8 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.find(".xml") == std::string::npos) std::abort();  // a failure names the file
     return 0;
   }
-  // What loaded is looked up as the game would; a missing id is an error, not a crash.
-  brimble::StringClass::uiDict.count(7);
-  for (const auto& [level, texts] : brimble::StringClass::stringDict) (void)texts.size();
+  // What loaded is looked up as the screens do: each level's title, hints and victory line, and
+  // every interface text, the offers with their line break put in. Loading has checked that the
+  // texts the game asks for are there, so every lookup finds its text.
+  size_t seen = 0;
+  for (const auto& [level, texts] : brimble::StringClass::stringDict)
+    for (const auto& [id, text] : texts)
+      seen += brimble::StringClass::Level(level, id).size() == text.size();
+  for (const auto& [id, text] : brimble::StringClass::uiDict) {
+    std::string shown = brimble::StringClass::UI(id);
+    if (const size_t at = shown.find("{0}"); at != std::string::npos) shown.replace(at, 3, "\n");
+    seen += shown.size() + 2 >= text.size();
+  }
+  size_t all = brimble::StringClass::uiDict.size();
+  for (const auto& [level, texts] : brimble::StringClass::stringDict) all += texts.size();
+  if (seen != all) std::abort();  // a lookup gave another text than the table holds
   return 0;
 }

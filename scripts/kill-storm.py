@@ -9,6 +9,12 @@ Each run is either the tour (every level completed in turn) or a purchase run th
 calendar, takes the gift, earns keys from videos, buys a level's hints with them and buys, earns
 or equips a skin in the shop. The seed is printed so a failing storm can be replayed. Exit 0 when
 every check held, 1 otherwise.
+
+The storm starts with a sweep: one purchase run, started again from the same store and killed
+right after its first write to the store, then after its second, and so on until it ends by
+itself (--kill-after-writes). Each store it leaves must differ from the one before only by whole
+steps: no key gained without the mark of what gave it, no mark without its keys, no purchase
+without its price. The sweep's kills count among --kills.
 """
 import argparse
 import datetime
@@ -179,6 +185,32 @@ def bad_values(rows, now, kinds):
     return bad
 
 
+SIGN_IN_KEYS = (1, 2, 2, 3, 3, 3, 3)  # the calendar's days in a row (docs/economy.md)
+GIFT_KEYS = 2
+
+
+def signed_reward(rows_before, rows_after):
+    """The keys the day marked signed between the two stores brings (with the tick), or 0."""
+    marks = lambda rows: [rows.get("Day%d" % i, 0) == 1 for i in range(7)]
+    before, after = marks(rows_before), marks(rows_after)
+    new = [i for i in range(7) if after[i] and not before[i]]
+    return SIGN_IN_KEYS[max(new)] if new else 0
+
+
+def unearned(rows_before, before, rows_after, after):
+    """What one write gave or took that its other half did not pay or bring: each write of a
+    purchase run is either a whole step (a reward with the mark that it was taken, a purchase
+    with its price) or a video's key alone."""
+    reward = signed_reward(rows_before, rows_after)
+    gifts = max(0, after["gifts"] - before["gifts"]) if isinstance(after["gifts"], int) else 0
+    marked = reward > 0 or gifts > 0 or after["hints"].keys() != before["hints"].keys() or any(
+        after["skins"].get(sid, pv)[0] != pv[0] for sid, pv in before["skins"].items())
+    d = after["wealth"] - before["wealth"] - reward - GIFT_KEYS * gifts
+    if d == 0 or (d == 1 and not marked):  # a video's key comes alone
+        return None
+    return "%s %d key(s)" % ("gains" if d > 0 else "loses", abs(d))
+
+
 def went_back(best, now):
     """What the player had earned and no longer has."""
     back = []
@@ -205,6 +237,93 @@ def went_back(best, now):
         back.append("keys held and spent %d after %d, with %d more earned by sign-ins and gifts"
                     % (now["wealth"], best["wealth"], earned))
     return back
+
+
+def gained(prev, now, videos):
+    """Keys held and spent that grew past what the run could earn: its sign-in, its gift, and a
+    key for each video it plays."""
+    reward = max(SIGN_IN_KEYS) if now["day"] > prev["day"] else 0
+    gifts = max(0, now["gifts"] - prev["gifts"]) if isinstance(now["gifts"], int) else 0
+    most = prev["wealth"] + reward + GIFT_KEYS * gifts + videos
+    if now["wealth"] > most:
+        return "keys held and spent %d after %d, more than the %d the run could bring" % (
+            now["wealth"], prev["wealth"], most - prev["wealth"])
+    return None
+
+
+def sweep(a, work, env, prices, video_cells, levels, failures):
+    """Kills one purchase run after each of its writes in turn; gives the kills made."""
+    base = os.path.join(work, "sweep-base")
+    os.makedirs(base, exist_ok=True)
+    script = os.path.join(work, "sweep.txt")
+    # Every kind of write: the calendar, the gift, keys from two videos, both hints of level 1,
+    # a video toward skin 4 and skins 1 and 5 bought (their cells in the shop).
+    text = START + KEY_VIDEO + LEVEL.format(level=1) + AGAIN + \
+        LEVEL_VIDEO.replace("frames 20", "wait 3") + HINTS + SHOP + \
+        CELL.format(cell=4, wait=7) + CELL.format(cell=1, wait=0.5) + \
+        CELL.format(cell=5, wait=0.5) + SHOP_END
+    with open(script, "w") as f:
+        f.write(text)
+    first = os.path.join(work, "first.txt")
+    with open(first, "w") as f:
+        f.write("frames 5\n")
+    run = lambda data, clock, extra, s=script: subprocess.run(
+        [a.binary, "--data-dir", data, "--clock", clock, "--headless", "--screen", "360x640",
+         "--script", s] + extra, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+        timeout=120)
+    # The store the swept run starts from: a player who started the game once, a day earlier,
+    # and holds 20 keys to pay with.
+    run(base, "2031-01-01T09:00:00", [], first)
+    con = sqlite3.connect(os.path.join(base, "settings.db"))
+    con.execute("INSERT INTO settings(key, value) VALUES('coin', 20) "
+                "ON CONFLICT(key) DO UPDATE SET value = 20")
+    con.commit()
+    con.close()
+    scratch = os.path.join(work, "scratch")
+    rows0, why = read_store(base, scratch)
+    if rows0 is None:
+        failures.append("sweep: the starting store: %s" % why)
+        return 1
+    prev_rows, prev = rows0, progress(rows0, prices)
+    start = prev
+    kills, n = 1, 0
+    while kills < a.kills:
+        n += 1
+        data = os.path.join(work, "sweep-%d" % n)
+        shutil.copytree(base, data)
+        p = run(data, "2031-01-02T09:00:00", ["--kill-after-writes", str(n)])
+        kills += 1
+        ended = p.returncode != -signal.SIGKILL
+        rows, why = read_store(data, scratch)
+        shutil.rmtree(data, ignore_errors=True)
+        if rows is None:
+            failures.append("sweep: killed after write %d: %s" % (n, why))
+            break
+        try:
+            now = progress(rows, prices)
+        except (ValueError, KeyError, TypeError) as e:
+            failures.append("sweep: killed after write %d: a stored list does not parse: %s" % (n, e))
+            break
+        for b in bad_values(rows, now, {}) + went_back(start, now):
+            failures.append("sweep: killed after write %d: %s" % (n, b))
+        odd = unearned(prev_rows, prev, rows, now)
+        changed = sorted(k for k in set(rows) | set(prev_rows) if rows.get(k) != prev_rows.get(k))
+        if os.environ.get("STORM_DEBUG"):
+            print("sweep: write %d: %s, keys %s" % (n, ", ".join(changed), rows.get("coin")))
+        if odd:
+            failures.append("sweep: write %d (%s) %s on its own" % (n, ", ".join(changed), odd))
+        prev_rows, prev = rows, now
+        if ended:
+            n -= 1  # the run ended before its nth write: every write was swept
+            # A run that could not play a step would sweep less than it claims.
+            if p.returncode != 0 or b"could not run" in p.stderr:
+                failures.append("sweep: the purchase run did not play through: %s" %
+                                p.stderr.decode(errors="replace").strip().splitlines()[-1:])
+            break
+    print("kill-storm: sweep: a purchase run killed after each of its %d writes%s, keys held and "
+          "spent %d -> %d" % (n, "" if ended else " (cut short by --kills)", start["wealth"],
+                              prev["wealth"]), flush=True)
+    return kills
 
 
 def merge(best, now):
@@ -246,7 +365,9 @@ def main():
     # A purchase run's whole length once timed: kills then fall anywhere in it, not after it.
     purchase_run = None
     start = time.time()
-    for k in range(a.kills):
+    swept = sweep(a, work, env, prices, video_cells, levels, failures)
+    prev = dict(best)
+    for k in range(swept, a.kills):
         # Every run a day later, so each finds the calendar's next day and a ready gift.
         clock = (datetime.datetime(2031, 1, 1, 9) + datetime.timedelta(days=k)).isoformat()
         if rng.random() < 0.5:
@@ -258,7 +379,8 @@ def main():
             script = os.path.join(work, "purchases.txt")
             with open(script, "w") as f:
                 level = rng.randint(1, max(1, min(best["level"], levels)))
-                f.write(play_script(rng, level, video_cells))
+                text = play_script(rng, level, video_cells)
+                f.write(text)
             args = ["--headless", "--screen", "360x640", "--script", script]
         proc = subprocess.Popen([a.binary, "--data-dir", data, "--clock", clock] + args, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -293,6 +415,11 @@ def main():
             failures.append("kill %d: %s" % (k, b))
         kinds.update({key: type(v) for key, v in rows.items()})
         back = went_back(best, now)
+        videos = 0 if args[0] == "--tour" else text.count("tap Back/VideoBtn")
+        more = gained(prev, now, videos if args[0] != "--tour" else 1 << 30)
+        if more:
+            failures.append("kill %d: keys from nowhere: %s" % (k, more))
+        prev = now
         if back:
             lost += 1
             failures.append("kill %d: progress went back: %s" % (k, "; ".join(back)))

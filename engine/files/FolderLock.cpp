@@ -33,7 +33,11 @@ FolderLock::Result FolderLock::Take(const std::filesystem::path& folder, std::st
   return Result::kTaken;  // a browser tab's storage is its own
 #else
   const std::filesystem::path file = folder / kFileName;
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A lock file that cannot be written (another user's, a folder of that name, a read-only
+  // folder's) still locks when it can be read: flock needs no write access, and a copy that
+  // skipped the lock would share the store with the one holding it.
+  if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     why = "cannot make " + file.string() + ": " + std::strerror(errno);
     return Result::kUnavailable;

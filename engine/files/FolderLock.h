@@ -20,7 +20,7 @@ class FolderLock {
 
   enum class Result { kTaken, kHeld, kUnavailable };
   // kHeld: another process holds the folder (`why` names it and its process id). kUnavailable:
-  // no lock file can be made there (an unwritable folder, where nothing can be shared anyway).
+  // no lock file can be made or read there; the caller must then write nothing to the folder.
   // The lock lasts until Release, destruction, or the end of the process, however it ends.
   Result Take(const std::filesystem::path& folder, std::string& why);
   void Release();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <pugixml.hpp>
 #include <set>
+#include <unordered_set>
 #include <sstream>
 
 #include "engine/core/FieldTraits.h"
@@ -56,9 +57,27 @@ struct LineTable {
   }
 };
 
+struct CheckEntry {
+  std::string type;
+  SceneFile::Check check;
+  bool body;
+};
+
+std::vector<CheckEntry>& Checks() {
+  static std::vector<CheckEntry> checks;
+  return checks;
+}
+
 class Reader {
  public:
   LoadContext ctx;
+  // Every component made, where it was made (or last overridden), for the content checks.
+  struct Made {
+    Component* component;
+    std::string file;
+    int line;
+  };
+  std::vector<Made> made;
   std::vector<std::string> includeStack;
   std::vector<SceneObject*> topLevel;  // the top-level objects of a scene file
   int objectDepth_ = 0;                // objects being read, one inside the other
@@ -145,6 +164,28 @@ class Reader {
     if (!ok) return false;  // keep the failing file and line for the message
     ctx.lineOf = saved;
     ctx.file = savedFile;
+    return true;
+  }
+
+  bool CheckAll() {
+    if (Checks().empty()) return true;
+    std::unordered_set<const SceneObject*> bodies;
+    for (const Made& m : made) {
+      for (const CheckEntry& e : Checks()) {
+        if (!ComponentMatchesName(m.component, e.type)) continue;
+        std::string why = e.check(*m.component);
+        if (!why.empty()) {
+          ctx.file = m.file;
+          return Fail(m.line, m.component->TypeName() + ": " + why);
+        }
+        if (e.body && bodies.insert(m.component->Object()).second &&
+            bodies.size() > SceneFile::kMaxBodies) {
+          ctx.file = m.file;
+          return Fail(m.line, "more than " + std::to_string(SceneFile::kMaxBodies) +
+                                  " physics bodies in one load; a level keeps far fewer");
+        }
+      }
+    }
     return true;
   }
 
@@ -301,6 +342,7 @@ class Reader {
     if (!t->create) return Fail(line, "\"" + t->name + "\" is a base type and cannot be placed");
     if (!CheckAttributes(n, {})) return false;
     Component* c = o->AddComponent(t->create());
+    made.push_back({c, ctx.file, line});
     ctx.object = o;
     std::set<std::string> seen;
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
@@ -385,6 +427,8 @@ class Reader {
       bool ok = SetField(c, ch.attribute("field").value(), ch.attribute("value").value(), sl);
       ctx.fileRoot = savedRoot;
       if (!ok) return false;
+      for (Made& m : made)
+        if (m.component == c) m = {c, ctx.file, sl};  // its values now come from this override
     }
     return true;
   }
@@ -400,7 +444,7 @@ bool SceneFile::Parse(std::string_view xml, std::string_view fileName, Roots& ou
                       std::string& error) {
   Reader r;
   Roots roots;
-  if (!r.ReadText(xml, std::string(fileName), roots, false) || !r.ResolveAll()) {
+  if (!r.ReadText(xml, std::string(fileName), roots, false) || !r.ResolveAll() || !r.CheckAll()) {
     error = FormatError(r.ctx);
     return false;  // `roots` is freed here: no half scene survives
   }
@@ -419,6 +463,10 @@ bool SceneFile::Load(std::string_view name, Roots& out, std::string& error) {
     return false;
   }
   return Parse(*text, std::string(name) + ".xml", out, error);
+}
+
+void SceneFile::AddCheck(std::string_view type, Check check, bool body) {
+  Checks().push_back({std::string(type), check, body});
 }
 
 bool SceneFile::LoadScene(std::string_view name, std::string& error) {

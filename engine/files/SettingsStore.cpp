@@ -170,11 +170,13 @@ SettingsStore::~SettingsStore() {
   Reset();
 }
 
-bool SettingsStore::Open(const std::filesystem::path& dataDir) {
+bool SettingsStore::Open(const std::filesystem::path& dataDir, bool readOnly) {
   Reset();
   warnedMemoryOnly_ = false;
   trouble_.clear();
   writeFailing_ = false;
+  newer_ = false;
+  setAside_.clear();
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
@@ -183,8 +185,14 @@ bool SettingsStore::Open(const std::filesystem::path& dataDir) {
     return false;
   }
   file_ = dataDir / kFileName;
-  std::string why;
-  Check check = OpenAndLoad(why, Mode::kWrite);
+  // A linked store is used where it really is: SQLite keeps the journal beside the real file,
+  // and a journal looked for beside the link would seem deleted at every write.
+  if (std::filesystem::is_symlink(file_, ec)) {
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file_, ec);
+    if (!ec) file_ = real;
+  }
+  std::string why = "another copy of the game may be using it";
+  Check check = readOnly ? Check::kFailed : OpenAndLoad(why, Mode::kWrite);
   if (check == Check::kDamaged) {
     MoveAside(why);
     if (!std::filesystem::exists(file_)) check = OpenAndLoad(why, Mode::kWrite);
@@ -203,7 +211,8 @@ bool SettingsStore::Open(const std::filesystem::path& dataDir) {
     if (read) kept.swap(cache_);
     Reset();
     cache_.swap(kept);
-    trouble_ = file.string() + " cannot be written (" + why + ")";
+    trouble_ = file.string() + (check == Check::kNewer ? " is kept as it is: " + why
+                                                       : " cannot be written (" + why + ")");
     Log::Error(kModule, "cannot open " + file.string() + ": " + why +
                             (read ? "; the stored settings are read, and changes are kept in "
                                     "memory only"
@@ -227,6 +236,8 @@ void SettingsStore::Close() {
   Reset();
   warnedMemoryOnly_ = false;
   writeFailing_ = false;
+  newer_ = false;
+  setAside_.clear();
   trouble_.clear();
 }
 
@@ -299,7 +310,20 @@ SettingsStore::Check SettingsStore::OpenAndLoad(std::string& why, Mode mode) {
     std::string version;
     rc = QueryText(db_, "PRAGMA user_version", version);
     if (rc != SQLITE_OK) return fail(rc, "reading the version");
-    if (objects != 1 || !ours || version != std::to_string(kSchemaVersion)) {
+    int number = 0;
+    std::from_chars(version.data(), version.data() + version.size(), number);
+    if (number > kSchemaVersion) {
+      // A newer game's store (a downgrade, two versions sharing the folder) is the player's
+      // progress in a form this version may not know: read where the table is ours, never
+      // written, never set aside.
+      newer_ = true;
+      why = "it was written by a newer version of the game (version " + version + ")";
+      if (mode == Mode::kWrite) {
+        if (hadWal) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        return Check::kNewer;
+      }
+      if (objects != 1 || !ours) return Check::kOk;
+    } else if (objects != 1 || !ours || version != std::to_string(kSchemaVersion)) {
       return damaged("not a settings store (unexpected schema, version " + version + ")");
     }
 
@@ -376,6 +400,8 @@ SettingsStore::Check SettingsStore::OpenAndLoad(std::string& why, Mode mode) {
     if (rc != SQLITE_OK) return fail(rc, "creating the table");
   }
 
+  // Set once everything is read, so that a longer value already in the file still loads.
+  sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
   if (!Prepare()) return fail(sqlite3_errcode(db_), "preparing");
   return Check::kOk;
 }
@@ -417,6 +443,7 @@ void SettingsStore::MoveAside(const std::string& why) {
                             ") and cannot be moved aside: " + ec.message());
     return;
   }
+  setAside_ = target;
   Log::Error(kModule, file.string() + " is damaged (" + why + "); kept as " + target.string() +
                           ", starting a fresh store");
 }
@@ -427,8 +454,9 @@ void SettingsStore::CloseConnection() {
   sqlite3_finalize(erase_);
   sqlite3_finalize(eraseAll_);
   upsert_ = erase_ = eraseAll_ = nullptr;
-  sqlite3_close_v2(db_);
+  sqlite3_close_v2(db_);  // an open transaction is rolled back: its writes were never kept
   db_ = nullptr;
+  inTransaction_ = false;
 }
 
 void SettingsStore::Reset() {
@@ -443,28 +471,80 @@ void SettingsStore::WarnMemoryOnly() {
   Log::Warn(kModule, "no settings file is open; changes are kept in memory only");
 }
 
-void SettingsStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
-  // Autocommit: each statement is its own transaction, committed when step returns.
-  const int rc = sqlite3_step(stmt);
+void SettingsStore::Failed(std::string_view what, std::string_view key, const char* why) {
+  // A full disk fails every write until space is made: said once, not once a coin.
+  if (!writeFailing_) {
+    Log::Error(kModule, std::string("cannot ").append(what).append(" ").append(Quoted(key)) +
+                            " in " + file_.string() + ": " + why +
+                            "; changes are kept in memory until writing works again");
+  }
+  writeFailing_ = true;
+  trouble_ = file_.string() + " cannot be written (" + why + ")";
+  if (inTransaction_) transactionFailed_ = true;
+}
+
+void SettingsStore::Written() {
   ++writes_;
-  if (rc != SQLITE_DONE) {
-    // A full disk fails every write until space is made: said once, not once a coin.
-    if (!writeFailing_) {
-      Log::Error(kModule, std::string("cannot ").append(what).append(" ").append(Quoted(key)) +
-                              " in " + file_.string() + ": " + sqlite3_errmsg(db_) +
-                              "; changes are kept in memory until writing works again");
-    }
-    writeFailing_ = true;
-    trouble_ = file_.string() + " cannot be written (" + sqlite3_errmsg(db_) + ")";
-  } else if (writeFailing_) {
+  if (writeFailing_) {
     writeFailing_ = false;
     Log::Line(std::string(kModule) + ": " + file_.string() + " is written again");
   }
+  if (checkpointer_) checkpointer_->Wrote();
+  if (onWritten_) onWritten_(writes_);
+}
+
+void SettingsStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+  // Outside a Together each statement is its own transaction, committed when step returns.
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) {
+    Failed(what, key, sqlite3_errmsg(db_));
+  } else if (!inTransaction_) {
+    Written();
+  }
   sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+}
+
+void SettingsStore::Begin() {
+  if (inTransaction_ || together_ == 0 || db_ == nullptr) return;
+  KeepJournal();  // may open the file again: only ever between transactions
+  if (db_ == nullptr) return;
+  if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Failed("begin", "writes that belong together", sqlite3_errmsg(db_));
+    return;
+  }
+  inTransaction_ = true;
+  transactionFailed_ = false;
+}
+
+void SettingsStore::Commit() {
+  if (!inTransaction_ || db_ == nullptr) return;
+  inTransaction_ = false;
+  // One failed write undoes the others: a reward never reaches the file without its mark.
+  // SQLite may have rolled back already (a full disk): then there is nothing left to undo.
+  if (!transactionFailed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    Written();
+    return;
+  }
+  if (!transactionFailed_) Failed("commit", "writes that belong together", sqlite3_errmsg(db_));
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+SettingsStore::Together::Together(SettingsStore& store) : store_(store) {
+  ++store_.together_;
+}
+
+SettingsStore::Together::~Together() {
+  if (--store_.together_ == 0) store_.Commit();
 }
 
 void SettingsStore::Write(std::string_view key, Value&& v) {
-  if (db_ != nullptr) KeepJournal();
+  if (db_ != nullptr) {
+    if (together_ > 0)
+      Begin();
+    else
+      KeepJournal();
+  }
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     it = cache_.emplace(std::string(key), std::move(v)).first;
@@ -475,19 +555,30 @@ void SettingsStore::Write(std::string_view key, Value&& v) {
     WarnMemoryOnly();
     return;
   }
-  // Bound without copies: the key and the cached text outlive the statement's step.
-  sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()),
-                    SQLITE_STATIC);
-  if (const int* i = std::get_if<int>(&it->second)) {
-    sqlite3_bind_int(upsert_, 2, *i);
-  } else if (const float* f = std::get_if<float>(&it->second)) {
-    sqlite3_bind_double(upsert_, 2, *f);
-  } else {
-    const auto& s = std::get<std::string>(it->second);
-    sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+  // Bound without copies: the key and the cached text outlive the statement's step. A bind that
+  // fails (a text past the length limit) leaves its parameter NULL, which would be stored as the
+  // key's value: the write is refused instead, and the file keeps what it had.
+  int rc = sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()),
+                             SQLITE_STATIC);
+  if (rc == SQLITE_OK) {
+    if (const int* i = std::get_if<int>(&it->second)) {
+      rc = sqlite3_bind_int(upsert_, 2, *i);
+    } else if (const float* f = std::get_if<float>(&it->second)) {
+      rc = sqlite3_bind_double(upsert_, 2, *f);
+    } else {
+      const auto& s = std::get<std::string>(it->second);
+      // Past the limit SQLite refuses it; past an int's range the length could not be given.
+      rc = s.size() > static_cast<size_t>(kMaxValueBytes)
+               ? SQLITE_TOOBIG
+               : sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+  }
+  if (rc != SQLITE_OK) {
+    sqlite3_clear_bindings(upsert_);
+    Failed("write", key, sqlite3_errstr(rc));
+    return;
   }
   Run(upsert_, "write", key);
-  if (checkpointer_) checkpointer_->Wrote();
 }
 
 void SettingsStore::KeepJournal() {
@@ -579,7 +670,15 @@ void SettingsStore::DeleteKey(std::string_view key) {
     WarnMemoryOnly();
     return;
   }
-  sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (together_ > 0) Begin();
+  if (db_ == nullptr) return;
+  const int rc =
+      sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (rc != SQLITE_OK) {
+    sqlite3_clear_bindings(erase_);
+    Failed("delete", key, sqlite3_errstr(rc));
+    return;
+  }
   Run(erase_, "delete", key);
 }
 
@@ -589,6 +688,8 @@ void SettingsStore::DeleteAll() {
     WarnMemoryOnly();
     return;
   }
+  if (together_ > 0) Begin();
+  if (db_ == nullptr) return;
   Run(eraseAll_, "delete", "every key");
 }
 

@@ -31,9 +31,12 @@ class SettingsStore {
   SettingsStore& operator=(const SettingsStore&) = delete;
 
   // Opens or creates dataDir/settings.db (creating dataDir). A damaged file is moved aside to
-  // settings.db.damaged-<time>, reported, and a fresh store started. Replaces the memory contents
+  // settings.db.damaged-<time>, reported, and a fresh store started. A file of a newer version
+  // of the game is read and never written (memory only, with SaveTrouble and Newer set). Replaces the memory contents
   // with the file's. False only when no store at all could be opened there (then memory only).
-  bool Open(const std::filesystem::path& dataDir);
+  // With `readOnly` the file is only read (as one that cannot be written is), for a folder another
+  // copy of the game may be using unseen: SaveTrouble then says so.
+  bool Open(const std::filesystem::path& dataDir, bool readOnly = false);
   void Close();                                   // back to memory only; contents dropped
   bool IsOpen() const { return db_ != nullptr; }  // whether writes go to a file
   // Why progress is not being saved, for the player to be told: the folder or file cannot be
@@ -41,6 +44,12 @@ class SettingsStore {
   // Empty while every write reaches the file, and before any Open.
   const std::string& SaveTrouble() const { return trouble_; }
   const std::filesystem::path& File() const { return file_; }  // the open database file, or empty
+  // The store was left by a newer version of the game: it is read, and kept as it is for that
+  // version (SaveTrouble says so too). False after Close.
+  bool Newer() const { return newer_; }
+  // Where the damaged store this Open found was moved, or empty: the fresh store the player now
+  // has started from nothing, which they must be told.
+  const std::filesystem::path& SetAside() const { return setAside_; }
 
   // Reads never touch the disk. A key holding another type reads as the default.
   bool HasKey(std::string_view key) const;  // present, whatever its type
@@ -52,7 +61,10 @@ class SettingsStore {
   const Value* Find(std::string_view key) const;
 
   // Each write replaces the key's value of any type and is its own transaction, on disk when it
-  // returns: a kill of the process at any moment after that keeps it.
+  // returns: a kill of the process at any moment after that keeps it. Inside a Together the
+  // writes reach the file together when the outermost Together ends, or none of them do. A value
+  // the file cannot take (a text past kMaxValueBytes) is reported as a failed write: the file
+  // keeps what it held and memory the new value.
   void SetInt(std::string_view key, int v);
   void SetFloat(std::string_view key, float v);
   void SetString(std::string_view key, std::string_view v);
@@ -63,6 +75,26 @@ class SettingsStore {
   std::string KeepAside(std::string_view base, std::string_view text);
   void DeleteAll();
 
+  // Writes that belong together (a reward and the mark that it was taken, a purchase and its
+  // price): made while one of these is alive, they reach the file as one transaction when the
+  // outermost one ends, so a kill at any moment keeps all of them or none. Nests; main thread.
+  class Together {
+   public:
+    explicit Together(SettingsStore& store = Get());
+    ~Together();
+    Together(const Together&) = delete;
+    Together& operator=(const Together&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
+  static constexpr int kMaxValueBytes = 32 << 20;  // no text the game writes comes near it
+
+  // Called after each write (or Together) reaches the file, with WriteCount(): a test run that
+  // must stop the game right after its Nth write (the kill test) sets it.
+  void OnWritten(std::function<void(unsigned long long)> f) { onWritten_ = std::move(f); }
+
   std::vector<std::pair<std::string, Value>> All() const;  // every key and value, sorted by key
   // Writes (and deletes) sent to the file since the store was made: a platform that must copy
   // the file elsewhere to keep it (a browser's storage) copies it when this changes.
@@ -70,7 +102,7 @@ class SettingsStore {
   std::string DumpJson() const;  // All() as one JSON object on one line: numbers and strings
 
  private:
-  enum class Check { kOk, kDamaged, kFailed };
+  enum class Check { kOk, kDamaged, kFailed, kNewer };
   // kRead and kReadAsIs only load, for a file that cannot be written; kReadAsIs ignores the WAL.
   enum class Mode { kWrite, kRead, kReadAsIs };
 
@@ -80,6 +112,10 @@ class SettingsStore {
   bool Prepare();
   void Write(std::string_view key, Value&& v);
   void Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+  void Failed(std::string_view what, std::string_view key, const char* why);
+  void Written();
+  void Begin();   // the first write inside a Together opens the transaction
+  void Commit();  // the outermost Together ends
   void WarnMemoryOnly();
   void KeepJournal();  // the WAL deleted while open: fold it into the file and start a new one
   void Reset();
@@ -94,8 +130,14 @@ class SettingsStore {
   sqlite3_stmt* eraseAll_ = nullptr;
   bool warnedMemoryOnly_ = false;
   bool writeFailing_ = false;
+  bool newer_ = false;
+  std::filesystem::path setAside_;
   std::string trouble_;
   unsigned long long writes_ = 0;
+  int together_ = 0;        // Together objects alive
+  bool inTransaction_ = false;
+  bool transactionFailed_ = false;
+  std::function<void(unsigned long long)> onWritten_;
 };
 
 }  // namespace brimble

@@ -124,6 +124,13 @@ struct PhysicsWorld2D::Impl {
               std::max(std::fabs(ext.y * u * s.y), 1e-3f)};
     }
     offset = {c.offset.x * u * s.x, c.offset.y * u * s.y};
+    // Level files are checked for sizes Box2D cannot take (PhysicsLimits.cpp); a scale set while
+    // playing is held inside them here, so a body's inertia never overflows into Box2D's abort.
+    constexpr float kMaxHalf = 10000.f;  // world units
+    for (float* v : {&half.x, &half.y})
+      *v = std::isfinite(*v) ? std::min(*v, kMaxHalf) : 1e-3f;
+    for (float* v : {&offset.x, &offset.y})
+      *v = std::isfinite(*v) ? std::clamp(*v, -kMaxHalf, kMaxHalf) : 0.f;
   }
 
   // Whether the volumes still measure what they were built with (no allocation: every step).
@@ -209,7 +216,7 @@ struct PhysicsWorld2D::Impl {
     if (e.Dynamic()) {
       b2MassData md;
       e.body->GetMassData(&md);
-      const float mass = std::max(e.rb->mass, 1e-4f);
+      const float mass = std::isfinite(e.rb->mass) ? std::clamp(e.rb->mass, 1e-4f, 1e6f) : 1.f;
       if (md.mass > 0) md.I *= mass / md.mass;
       md.mass = mass;
       e.body->SetMassData(&md);

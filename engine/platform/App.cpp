@@ -28,6 +28,7 @@
 #include "engine/files/SceneFile.h"
 #include "engine/files/FolderLock.h"
 #include "engine/files/SettingsStore.h"
+#include "engine/platform/plugins/LocalNotifications.h"
 #include "engine/input/DesktopTilt.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -98,6 +99,7 @@ struct AppState {
   DesktopKeys keys;
   HelpOverlay overlay;
   Uint64 lastCounter = 0;
+  Uint64 nextHandOverCheck = 0;  // SDL milliseconds of the next look for a reminder handed over
   Uint64 frameDeadline = 0;
   long long frames = 0;
   double startHintUntil = 0;
@@ -434,14 +436,21 @@ bool App::Init(const AppOptions& options, std::string& error) {
   // A second copy on the same folder would undo the first one's progress with its own picture
   // of the store: it stops before it has read or written anything there.
   std::string lockWhy;
-  if (a.dataLock.Take(data, lockWhy) == FolderLock::Result::kHeld) {
+  const FolderLock::Result lock = a.dataLock.Take(data, lockWhy);
+  if (lock == FolderLock::Result::kHeld) {
     error = lockWhy + "; close it first";
     a = AppState{};
     return false;
   }
   if (!Log::OpenFile(data / "brimble.log"))
     Log::Warn("App", "cannot write the log in " + data.string());
-  if (!SettingsStore::Get().Open(data))
+  // Without the lock another copy could run on the folder unseen: the store is only read, and
+  // the player is told that progress is not saved.
+  const bool unlocked = lock == FolderLock::Result::kUnavailable;
+  if (unlocked)
+    Log::Error("App", lockWhy + "; the data folder cannot be kept to this copy of the game, so "
+                                "its settings are only read");
+  if (!SettingsStore::Get().Open(data, unlocked))
     Log::Error("App", "progress made now will not be kept: " +
                           (SettingsStore::Get().SaveTrouble().empty()
                                ? "no settings file in " + data.string()
@@ -600,6 +609,17 @@ bool App::Step() {
     Fail(e.what());
   }
   if (++a.frames == 1) AfterFirstFrame();
+#ifndef __EMSCRIPTEN__  // a browser tab has no second copy to hear from
+  // A reminder opened while this copy runs is handed over by the copy it started (Program.cpp).
+  if (const Uint64 ms = SDL_GetTicks(); ms >= a.nextHandOverCheck) {
+    a.nextHandOverCheck = ms + 500;
+    std::string id;
+    if (LocalNotifications::TakeHandedOver(id)) {
+      if (a.window) SDL_RaiseWindow(a.window);
+      LocalNotifications::ReportOpened(id);
+    }
+  }
+#endif
   a.workMs = static_cast<float>(SDL_GetPerformanceCounter() - workStart) * 1000.f /
              static_cast<float>(SDL_GetPerformanceFrequency());
   a.frameMs = dt * 1000.f;

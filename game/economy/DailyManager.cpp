@@ -93,6 +93,7 @@ bool DailyManager::canSignIn() const {
 }
 
 void DailyManager::Init7Day() {
+  SettingsStore::Together together;
   for (int i = 0; i < 7; ++i) SettingsStore::Get().SetInt(DayKey(i), 0);
 }
 
@@ -106,8 +107,8 @@ bool DailyManager::UpdateDailyState() {
     d.index = i;
     if (SettingsStore::Get().GetInt(DayKey(i), 0) == 1)
       d.state = DailyRewradState::Got;
-    else if (i == todayindex)
-      d.state = DailyRewradState::ToGet;
+    else if (i == todayindex && canSignIn())
+      d.state = DailyRewradState::ToGet;  // never offered when the tick could not give it
     else
       d.state = DailyRewradState::Lock;
     collectable = collectable || d.state == DailyRewradState::ToGet;
@@ -129,15 +130,18 @@ void DailyManager::SignIn(int mul, Vec3 pos) {
   const int d = todayindex;
   const int reward = DailyClass{d, DailyRewradState::Got}.Reward() * mul;
   auto hide = [] { UIManager::HidePanel<DailyRewardPanel>(); };
-  // The keys are credited (the fly-in credits them as it starts) before the day is marked signed:
-  // a stop between the writes leaves the day to sign again, never a signed day without its keys.
+  // The keys (credited as their fly-in starts) and the day's mark reach the store as one: a stop
+  // at any moment leaves the day signed with its keys, or neither, never one without the other.
   CoinPool* pool = UIManager::GetPanel<CoinPool>();
-  if (pool)
-    pool->Show(pos, reward, hide);
-  else
-    CoinManager::AddCoin(reward);  // the keys are the player's whatever the scene lacks
-  SettingsStore::Get().SetInt(DayKey(d), 1);
-  SettingsStore::Get().SetString(kLastSignDay, Today());
+  {
+    SettingsStore::Together together;
+    if (pool)
+      pool->Show(pos, reward, hide);
+    else
+      CoinManager::AddCoin(reward);  // the keys are the player's whatever the scene lacks
+    SettingsStore::Get().SetInt(DayKey(d), 1);
+    SettingsStore::Get().SetString(kLastSignDay, Today());
+  }
   UpdateDailyState();
   if (!pool) hide();
 }

@@ -133,15 +133,18 @@ void GiftManager::OnGiftBtnClick() {
   isGiftReady = StoredInt("GiftManager", kGiftReadyNum, 1, 0, 1) == 1;
   if (!isGiftReady) return;
   isGiftReady = false;
-  // The reward is credited before the gift is marked taken: a stop between the writes leaves the
-  // gift to take again, never a gift taken without its keys.
-  if (auto action = OnGiftBtnClickEvent) action();
-  store.SetInt(kGiftReadyNum, 0);
-  store.SetString(kLastCountDownTicks, std::to_string(LocalClock::NowTicks()));
-  // The count only picks the next wait (the last one from the fourth gift on): it stops growing.
+  // The keys and the gift's mark reach the store as one: a stop at any moment leaves the gift
+  // taken with its keys, or neither.
   const int n = std::min(StoredInt("GiftManager", kCountDownTargetNum, 0, 0, INT_MAX), 100) + 1;
-  store.SetInt(kCountDownTargetNum, n);
-  currentTargetSeconds = GetCurrentCoundDownTarget();
+  {
+    SettingsStore::Together together(store);
+    if (auto action = OnGiftBtnClickEvent) action();
+    store.SetInt(kGiftReadyNum, 0);
+    store.SetString(kLastCountDownTicks, std::to_string(LocalClock::NowTicks()));
+    // The count only picks the next wait (the last one from the fourth gift on): it stops growing.
+    store.SetInt(kCountDownTargetNum, n);
+    currentTargetSeconds = GetCurrentCoundDownTarget();
+  }
   Log::Line("count down number: " + std::to_string(n));
   StartLoop();
   if (Animator* a = glide.get()) {

@@ -6,8 +6,10 @@
 #include <tuple>
 
 #include "engine/files/Log.h"
+#include "engine/files/SettingsStore.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/ShopManager.h"
+#include "game/framework/StoredJson.h"
 #include "game/level/LevelController.h"
 
 namespace brimble {
@@ -31,10 +33,11 @@ void ShopItemClass::Equiped() {
 }
 
 void ShopItemClass::PriceClear() {
-  // The skin is stored as bought before the keys are taken: a stop between the two writes leaves
-  // a skin given, never keys paid for nothing.
+  // The skin, its price and its wearing reach the store as one: a stop at any moment leaves the
+  // skin bought and paid for, or neither.
   const int paid = price;
   price = 0;
+  SettingsStore::Together together;
   ShopManager::Instance->SaveShop();
   CoinManager::AddCoin(-paid);
   Log::Line("购买 " + std::to_string(id));
@@ -67,11 +70,8 @@ std::string ShopListToJson(const std::vector<ShopItemClass>& items) {
 bool ShopListFromJson(std::string_view text, std::vector<ShopItemClass>& out, std::string& error,
                       const std::vector<ShopItemClass>* catalogue,
                       std::vector<std::string>* repairs) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = "not JSON";
-    return false;
-  }
+  nlohmann::json j;
+  if (!ParseStoredJson(text, j, error)) return false;
   if (!j.is_array()) {
     error = "not a list";
     return false;
@@ -106,9 +106,7 @@ bool ShopListFromJson(std::string_view text, std::vector<ShopItemClass>& out, st
         item.*member = static_cast<int>(it->get<long long>());
       } else {
         repair(where + ": \"" + key + "\" " +
-               (it == o.end() ? std::string("is missing")
-                              : it->dump(-1, ' ', true, nlohmann::json::error_handler_t::replace)
-                                    .substr(0, 40)) +
+               (it == o.end() ? std::string("is missing") : ShownJson(*it)) +
                "; the catalogue's " + std::to_string(item.*member) + " is taken");
       }
     }

@@ -128,6 +128,8 @@ void ShopManager::LoadShop() {
 }
 
 void ShopManager::SaveShop() {
+  // The list and the skin worn with it, as one: the worn skin is always one the list has earned.
+  SettingsStore::Together together;
   SettingsStore::Get().SetString(shopJsonKey, ShopListToJson(shopItems));
   SettingsStore::Get().SetInt(equipedIdKey, equipId);
 }

@@ -13,11 +13,17 @@ namespace brimble {
 
 void SaveNotice::Update() {
   if (!shown_) {
-    const std::string& trouble = SettingsStore::Get().SaveTrouble();
+    const SettingsStore& store = SettingsStore::Get();
+    std::string trouble = store.SaveTrouble();
+    int text = store.Newer() ? kNewerTextId : kTextId;
+    if (trouble.empty() && !store.SetAside().empty()) {
+      trouble = "the damaged store was kept as " + store.SetAside().string();
+      text = kSetAsideTextId;
+    }
     if (trouble.empty()) return;
     shown_ = true;  // once a run: a full disk fails every write, and the player knows already
     left_ = seconds;
-    if (Text* t = label.get()) t->SetText(StringClass::UI(kTextId));
+    if (Text* t = label.get()) t->SetText(StringClass::UI(text));
     if (SceneObject* b = banner.get()) b->SetActive(true);
     Log::Line("SaveNotice: shown (" + trouble + ")");
     return;

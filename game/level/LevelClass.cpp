@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/files/SettingsStore.h"
 #include "game/economy/CoinManager.h"
 #include "game/framework/GoManager.h"
+#include "game/framework/StoredJson.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/level/LevelController.h"
 #include "game/services/EventLog.h"
@@ -27,12 +29,15 @@ LevelClass LevelClass::Fresh(int id, int number) {
 
 bool HintClass::UnLock() {
   if (CoinManager::coin() < keycount) return unlock;
-  // The hint is stored before the keys are taken: a stop between the two writes leaves a hint
-  // given, never keys paid for nothing.
+  // The hint and its price reach the store as one: a stop at any moment leaves the hint bought
+  // and paid for, or neither.
   unlock = true;
   LevelController* lc = GoManager::GetController<LevelController>();
-  lc->SaveLevelList();
-  CoinManager::AddCoin(-keycount);
+  {
+    SettingsStore::Together together;
+    lc->SaveLevelList();
+    CoinManager::AddCoin(-keycount);
+  }
   EventLog::UnlockTipEvent(std::to_string(lc->CurrentLevelNumber()), std::to_string(index + 1));
   return unlock;
 }
@@ -75,9 +80,7 @@ std::optional<int> WholeIn(const nlohmann::json& v, long long lo, long long hi) 
 
 // A stored value as a log line shows it: short, and never raw control bytes.
 std::string Shown(const nlohmann::json& v) {
-  std::string s = v.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
+  return ShownJson(v);
 }
 
 constexpr long long kMaxNumber = 1000000;  // level numbers: far beyond any catalogue
@@ -87,11 +90,8 @@ constexpr size_t kMaxRecords = 100000;     // records read; a longer list is not
 
 bool LevelListFromJson(std::string_view text, std::vector<LevelClass>& out, std::string& error,
                        std::vector<std::string>* repairs) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = "not JSON";
-    return false;
-  }
+  nlohmann::json j;
+  if (!ParseStoredJson(text, j, error)) return false;
   if (!j.is_array()) {
     error = "not a list";
     return false;

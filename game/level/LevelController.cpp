@@ -178,6 +178,8 @@ void LevelController::LevelComplete() {
 void LevelController::UnLockNextLevel() {
   const int next = currentIndex + 1;
   if (next >= static_cast<int>(levelBehaviourList.size())) return;  // the last level: nothing opens
+  // The position, the highest level and the list that opens it, as one.
+  SettingsStore::Together together;
   quickLevelIndex = next;
   SettingsStore::Get().SetInt(kQuickLevelIndexKey, quickLevelIndex);
   const LevelClass& record = levelDataList[static_cast<size_t>(LevelIdAt(next))];

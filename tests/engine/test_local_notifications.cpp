@@ -5,6 +5,9 @@
 // without a bus or a service manager reminders are only kept.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -460,6 +463,74 @@ TEST_F(LocalNotificationsTest, DeliveryShowsTheReminderRecordsItAndOpeningCloses
     g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
   else
     g_setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), TRUE);
+}
+
+// A list that cannot be written whole (a full disk) leaves the old list as it was: it was renamed
+// over it unchecked, and the reminders were gone.
+TEST_F(LocalNotificationsTest, AListThatCannotBeWrittenKeepsTheOldOne) {
+  LocalNotifications::SetSessionAddress("unix:path=/nonexistent/bus");
+  const std::string kept = LocalNotifications::Schedule({2026, 12, 24, 8, 30, 0}, Content("a"));
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // A file-size limit is a full disk to the writer; its signal is ignored, as a disk raises none.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    Log::Capture log;
+    LocalNotifications::Schedule({2026, 12, 25, 8, 30, 0}, Content("b"));
+    bool said = false;
+    for (const auto& l : log.Lines()) said |= l.find("cannot write") != std::string::npos;
+    _exit(said ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write is reported";
+  LocalNotifications::Reset();
+  LocalNotifications::SetProgram("/opt/brimble/bin/brimble");
+  const auto pending = LocalNotifications::Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].id, kept);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "reminders.json.tmp"));
+}
+
+// A reminder that cannot be shown (no notification service) stays pending for the next time.
+TEST_F(LocalNotificationsTest, AReminderThatCannotBeShownStaysPending) {
+  LocalNotifications::SetSessionAddress("unix:path=/nonexistent/bus");
+  const std::string id = LocalNotifications::Schedule({2026, 12, 24, 8, 30, 0}, Content("a"));
+  const std::string saved =
+      g_getenv("DBUS_SESSION_BUS_ADDRESS") ? g_getenv("DBUS_SESSION_BUS_ADDRESS") : "";
+  g_setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", TRUE);
+  EXPECT_EQ(LocalNotifications::Deliver(id), 1);
+  if (saved.empty())
+    g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  else
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), TRUE);
+  const auto pending = LocalNotifications::Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].id, id);
+}
+
+// The notification server reads a body as markup: a reminder's text is shown as written.
+TEST_F(LocalNotificationsTest, AReminderIsShownAsWrittenNotAsMarkup) {
+  FakeSession bus(true);
+  LocalNotifications::SetSessionAddress(bus.Address());
+  const std::string id = LocalNotifications::Schedule(
+      {2026, 12, 24, 8, 30, 0}, {"Keys & <b>more</b>", "<u>Free</u> keys &amp; a \"gift\"", 1, "1"});
+  const std::string saved =
+      g_getenv("DBUS_SESSION_BUS_ADDRESS") ? g_getenv("DBUS_SESSION_BUS_ADDRESS") : "";
+  g_setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), TRUE);
+  EXPECT_EQ(LocalNotifications::Deliver(id), 0);
+  if (saved.empty())
+    g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  else
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), TRUE);
+  const auto shown = bus.ShownNotifications();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].summary, "Keys & <b>more</b>") << "the summary is plain text already";
+  EXPECT_EQ(shown[0].body, "&lt;u&gt;Free&lt;/u&gt; keys &amp;amp; a &quot;gift&quot;");
+  EXPECT_TRUE(LocalNotifications::Pending().empty());
 }
 
 }  // namespace

@@ -442,5 +442,49 @@ TEST_F(PhysicsTest, OutlinesCoverEveryVolume) {
   EXPECT_TRUE(shelf);
 }
 
+// Sizes and masses the physics libraries cannot take fail the load at their file and line (a
+// radius of 1e30 aborted inside Box2D as the level opened), including through a prefab's
+// override; so does a load with more bodies than a level keeps, which took gigabytes.
+TEST_F(PhysicsTest, SizesAndMassesThePhysicsCannotTakeAreLoadErrors) {
+  const auto scene = [](const std::string& inner) {
+    return "<Object name=\"Level\">\n  <Object name=\"Body\">\n    " + inner +
+           "\n  </Object>\n</Object>\n";
+  };
+  const struct {
+    std::string xml;
+    const char* error;  // empty: it loads
+  } cases[] = {
+      {scene(R"(<CircleCollider2D radius="1e30"/>)"),
+       "bad.xml:3: CircleCollider2D: radius 1e+30 is beyond what the physics can take (0 to 1e+05)"},
+      {scene(R"(<CircleCollider2D radius="nan"/>)"), "bad.xml:3: field \"radius\""},
+      {scene(R"(<CircleCollider2D radius="-1"/>)"), "bad.xml:3: CircleCollider2D: radius -1"},
+      {scene(R"(<BoxCollider2D size="1,1e9"/>)"), "bad.xml:3: BoxCollider2D: size 1e+09"},
+      {scene(R"(<BoxCollider size="1,1,-2e5"/>)"), "bad.xml:3: BoxCollider: size -2e+05"},
+      {scene(R"(<SphereCollider radius="3e38"/>)"), "bad.xml:3: SphereCollider: radius 3e+38"},
+      {scene(R"(<Rigidbody2D mass="1e20"/>)"), "bad.xml:3: Rigidbody2D: mass 1e+20"},
+      {scene(R"(<Rigidbody mass="-5"/>)"), "bad.xml:3: Rigidbody: mass -5"},
+      {scene(R"(<BoxCollider2D offset="1e12,0"/>)"), "bad.xml:3: BoxCollider2D: offset 1e+12"},
+      {scene(R"(<CircleCollider2D radius="3000"/><Rigidbody2D mass="0"/>)"), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    SceneFile::Roots roots;
+    std::string error;
+    const bool loaded = SceneFile::Parse(c.xml, "bad.xml", roots, error);
+    EXPECT_EQ(loaded, std::string(c.error).empty()) << error;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+
+  std::string many = "<Object name=\"Level\">\n";
+  for (size_t i = 0; i <= SceneFile::kMaxBodies; ++i)
+    many += "  <Object name=\"B" + std::to_string(i) + "\"><BoxCollider2D/><Rigidbody2D/></Object>\n";
+  many += "</Object>\n";
+  SceneFile::Roots roots;
+  std::string error;
+  EXPECT_FALSE(SceneFile::Parse(many, "many.xml", roots, error));
+  EXPECT_EQ(error, "many.xml:" + std::to_string(SceneFile::kMaxBodies + 2) +
+                       ": more than 512 physics bodies in one load; a level keeps far fewer");
+}
+
 }  // namespace
 }  // namespace brimble::test

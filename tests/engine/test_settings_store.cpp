@@ -341,11 +341,11 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
          MakeDatabase(
              "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER); PRAGMA user_version=1");
        }},
-      {"our table at another version",
+      {"our table at a version the game never wrote",
        [this] {
          MakeDatabase(
              "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-             "PRAGMA user_version=2");
+             "PRAGMA user_version=0");
        }},
       {"an empty file with its journal beside it",
        [this] {
@@ -507,6 +507,110 @@ TEST_F(SettingsStoreTest, RepeatedDamageKeepsEveryDamagedFile) {
 
 // The child streams writes and reports each one through a pipe before and after it; a
 // message of a few bytes is written whole or not at all, so the last one read is the truth.
+// Writes that belong together reach the file as one transaction: a process killed at any point
+// inside a Together leaves none of its writes, one killed after it all of them; nested ones
+// commit with the outermost, and each Together counts as one write reaching the file.
+TEST_F(SettingsStoreTest, WritesMadeTogetherReachTheFileAllOrNone) {
+  struct Case {
+    const char* name;
+    int killAt;  // the step of the child's writes the kill comes at: 4 is after the Together
+    bool kept;
+  };
+  for (const Case c : {Case{"killed before the first", 0, false}, Case{"after one", 1, false},
+                       Case{"after the nested pair", 2, false}, Case{"before the end", 3, false},
+                       Case{"after the end", 4, true}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    {
+      SettingsStore seed;
+      ASSERT_TRUE(seed.Open(dir_));
+      seed.SetInt("coin", 5);
+    }
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      SettingsStore s;
+      if (!s.Open(dir_)) _exit(3);
+      int made = 0;
+      const auto step = [&] {
+        if (made++ == c.killAt) raise(SIGKILL);
+      };
+      {
+        SettingsStore::Together together(s);
+        step();
+        s.SetInt("coin", 7);
+        step();
+        {
+          SettingsStore::Together inner(s);
+          s.SetInt("Day0", 1);
+          s.SetString("LastSignDay", "2031-01-02");
+        }
+        step();
+        s.DeleteKey("GiftReadyNum");
+        step();
+      }
+      step();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
+    Reopen();
+    EXPECT_EQ(store_.GetInt("coin"), c.kept ? 7 : 5);
+    EXPECT_EQ(store_.HasKey("Day0"), c.kept);
+    EXPECT_EQ(store_.HasKey("LastSignDay"), c.kept);
+    store_.Close();
+  }
+}
+
+// A write the file cannot take is reported and leaves the stored value as it was: a bind that
+// fails leaves its parameter NULL, and a NULL stored is read back as a float, not the text.
+TEST_F(SettingsStoreTest, AValueTheFileCannotTakeIsReportedAndTheOldOneKept) {
+  ASSERT_TRUE(store_.Open(dir_));
+  store_.SetString("LevelDataJsonKey", "[]");
+  const unsigned long long before = store_.WriteCount();
+  Log::Capture log;
+  const std::string huge(static_cast<size_t>(SettingsStore::kMaxValueBytes) + 1, 'x');
+  store_.SetString("LevelDataJsonKey", huge);
+  EXPECT_EQ(store_.GetString("LevelDataJsonKey"), huge) << "memory keeps the new value";
+  EXPECT_EQ(store_.WriteCount(), before);
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_NE(log.Lines()[0].find("cannot write 'LevelDataJsonKey'"), std::string::npos)
+      << log.Lines()[0];
+  EXPECT_FALSE(store_.SaveTrouble().empty());
+  // The next write that fits is written, and the statement carries no leftover binding.
+  store_.SetInt("coin", 3);
+  EXPECT_EQ(store_.WriteCount(), before + 1);
+  Reopen();
+  EXPECT_EQ(store_.GetString("LevelDataJsonKey", "<none>"), "[]");
+  EXPECT_EQ(store_.GetInt("coin"), 3);
+}
+
+// A store reached through a symbolic link keeps its journal beside the real file: looked for
+// beside the link, every write took it for deleted and reconnected.
+TEST_F(SettingsStoreTest, AStoreThroughASymbolicLinkWritesQuietly) {
+  const fs::path real = dir_ / "real";
+  fs::create_directories(real);
+  {
+    SettingsStore s;
+    ASSERT_TRUE(s.Open(real));
+    s.SetInt("coin", 1);
+  }
+  const fs::path linked = dir_ / "linked";
+  fs::create_directories(linked);
+  fs::create_symlink(real / "settings.db", linked / "settings.db");
+  Log::Capture log;
+  SettingsStore s;
+  ASSERT_TRUE(s.Open(linked));
+  for (int i = 0; i < 20; ++i) s.SetInt("coin", i);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+  EXPECT_TRUE(fs::is_symlink(linked / "settings.db")) << "the link itself stays";
+  s.Close();
+  SettingsStore again;
+  ASSERT_TRUE(again.Open(real));
+  EXPECT_EQ(again.GetInt("coin"), 19);
+}
+
 struct Report {
   int32_t key;
   int32_t round;

@@ -218,6 +218,57 @@ TEST_F(CliTest, ASecondCopyOnTheSameDataFolderRefusesToStart) {
             0);
 }
 
+// Starts a copy that idles on `data` for a while and waits until it holds the folder; its pid.
+int StartIdleCopy(const fs::path& dir, const fs::path& data, const fs::path& script) {
+  const std::string first = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                            std::string(BRIMBLE_BINARY) + "' --headless --data-dir '" +
+                            data.string() + "' --script '" + script.string() +
+                            "' >/dev/null 2>&1 & echo $! >'" + (dir / "pid").string() + "'";
+  if (std::system(first.c_str()) != 0) return -1;
+  const int pid = std::stoi(ReadAll(dir / "pid"));
+  for (int i = 0; i < 600 && !fs::exists(data / "brimble.log"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return pid;
+}
+
+// A lock file that cannot be opened for writing (here a folder of that name) still locks: the
+// second copy was let through in silence, and two copies ran on one store.
+TEST_F(CliTest, ALockFileThatCannotBeWrittenStillKeepsASecondCopyOut) {
+  const fs::path data = dir_ / "shared";
+  fs::create_directories(data / "brimble.lock");
+  const int pid = StartIdleCopy(dir_, data, Write("idle.txt", "level 1\nwait 300\n"));
+  ASSERT_GT(pid, 0);
+  const Outcome o = Run("--headless --data-dir '" + data.string() + "' --script '" +
+                        Write("quick.txt", "frames 1\n").string() + "'");
+  ::kill(pid, SIGKILL);
+  EXPECT_EQ(o.code, 1) << o.err;
+  EXPECT_NE(o.err.find("another copy of the game is already using the data folder"),
+            std::string::npos)
+      << o.err;
+}
+
+// Opened from a reminder while the game already runs: the running copy is brought forward and
+// hears which reminder opened it, and the new one leaves quietly instead of failing.
+TEST_F(CliTest, AReminderOpenedWhileTheGameRunsIsPassedToTheRunningCopy) {
+  const fs::path data = dir_ / "shared";
+  const int pid = StartIdleCopy(dir_, data, Write("idle.txt", "level 1\nwait 300\n"));
+  ASSERT_GT(pid, 0);
+  const Outcome o = Run("--headless --data-dir '" + data.string() + "' --from-reminder 7");
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.err.find("brimble: the game is already open; it is brought forward"),
+            std::string::npos)
+      << o.err;
+  bool heard = false;
+  for (int i = 0; i < 100 && !heard; ++i) {
+    heard = ReadAll(data / "brimble.log").find("notifications: opened from reminder 7") !=
+            std::string::npos;
+    if (!heard) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(pid, SIGKILL);
+  EXPECT_TRUE(heard) << ReadAll(data / "brimble.log");
+}
+
 // Without a display and without --headless the program cannot show the game: it says so and
 // exits with 1 rather than playing to an invisible window until it is killed.
 TEST_F(CliTest, NoDisplayWithoutHeadlessExitsWith1) {

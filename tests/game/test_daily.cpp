@@ -1,6 +1,10 @@
 // The seven-day sign-in across launches with the clock moved: the cycle and its rewards (plain
 // and doubled), a missed day, a second launch on the same day, a date in the future, a video that
 // never ends, and the day before a date across months, years and leap years.
+#include <sqlite3.h>
+
+#include <filesystem>
+
 #include "engine/ui/Image.h"
 #include "game/economy/DailyManager.h"
 #include "game/economy/DailyRewardPanel.h"
@@ -172,6 +176,90 @@ TEST_F(Daily, AVideoThatNeverEndsSignsNothingAndKeepsBothButtons) {
   Seconds(1.5f);
   EXPECT_FALSE(CalendarShown());
   EXPECT_EQ(CoinManager::coin(), 1);
+}
+
+// Signed on a day, started once with the clock two days back (a new cycle clears the marks) and
+// left at the calendar, then started on the day again: the calendar must not open with a tick
+// that gives nothing, which would keep the player out of the game until midnight.
+TEST_F(Daily, AStartWithTheClockSetBackLeavesNoCalendarThatCannotBeClosed) {
+  Launch("2024-06-10");
+  Collect(1);
+  Launch("2024-06-08");
+  ASSERT_TRUE(CalendarShown());  // quit here, without signing
+  Launch("2024-06-10");
+  if (CalendarShown()) {
+    EXPECT_GT(Collect(1), 0) << "the calendar opened but gave nothing";
+  }
+  EXPECT_FALSE(CalendarShown());
+}
+
+// Every state of what the calendar reads (the last sign-in day and the seven marks, tampered
+// ones too): the calendar either opens and its tick gives the keys and closes it, or it does not
+// open.
+TEST_F(Daily, WhateverIsStoredTheCalendarEitherGivesTheKeysOrStaysShut) {
+  const char* today = "2024-06-10";
+  const std::vector<std::string> lastDays = {"<none>",     "2024-06-10", "2024-06-09", "2024-06-08",
+                                             "2024-06-11", "2031-01-01", "garbage"};
+  std::vector<std::vector<int>> marks;
+  for (int k = 0; k <= 7; ++k) {  // the first k days marked, as signing leaves them
+    std::vector<int> m(7, 0);
+    for (int i = 0; i < k; ++i) m[static_cast<size_t>(i)] = 1;
+    marks.push_back(m);
+  }
+  marks.push_back({0, 1, 0, 1, 0, 0, 0});  // holes
+  marks.push_back({2, 2, 2, 2, 2, 2, 2});  // values the game never writes
+  marks.push_back({-1, 1, 1, 0, 0, 0, 0});
+  for (const std::string& last : lastDays) {
+    for (const auto& m : marks) {
+      SCOPED_TRACE(last + " " + ::testing::PrintToString(m));
+      SettingsStore::Get().DeleteAll();
+      ResetGameState();
+      if (last != "<none>") SettingsStore::Get().SetString("LastSignDay", last);
+      for (int i = 0; i < 7; ++i)
+        SettingsStore::Get().SetInt("Day" + std::to_string(i), m[static_cast<size_t>(i)]);
+      Launch(today);
+      if (!CalendarShown()) {
+        EXPECT_EQ(SettingsStore::Get().GetString("LastSignDay"), last);
+        continue;
+      }
+      EXPECT_GT(Collect(1), 0);
+      EXPECT_FALSE(CalendarShown());
+      EXPECT_EQ(SettingsStore::Get().GetString("LastSignDay"), today);
+    }
+  }
+}
+
+// The day's keys and its mark reach the store file in one write: after every write the file
+// holds both or neither, so a kill between two writes never gives the keys twice or loses them.
+TEST_F(Daily, TheKeysAndTheDaysMarkReachTheFileTogether) {
+  Launch("2024-07-01");
+  const std::filesystem::path file = SettingsStore::Get().File();
+  ASSERT_FALSE(file.empty());
+  std::vector<std::string> states;  // "coin Day0 LastSignDay" as the file holds them
+  SettingsStore::Get().OnWritten([&](unsigned long long) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::string state;
+    for (const char* key : {"coin", "Day0", "LastSignDay"}) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr);
+      sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+      const bool row = sqlite3_step(st) == SQLITE_ROW;
+      state += std::string(row ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "-") + " ";
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    states.push_back(state);
+  });
+  EXPECT_EQ(Collect(1), 1);
+  SettingsStore::Get().OnWritten(nullptr);
+  ASSERT_FALSE(states.empty());
+  for (const std::string& st : states) {
+    const bool before = (st.rfind("- ", 0) == 0 || st.rfind("0 ", 0) == 0) &&
+                        st.find(" 1 ") == std::string::npos && st.find("2024-07-01") == std::string::npos;
+    EXPECT_TRUE(before || st == "1 1 2024-07-01 ") << "the file held " << st;
+  }
+  EXPECT_EQ(states.back(), "1 1 2024-07-01 ");
 }
 
 TEST(DailyDates, TheDayBefore) {

@@ -8,6 +8,7 @@
 
 #include "engine/files/Resources.h"
 #include "game/framework/DelayExtend.h"
+#include "game/economy/ShopItemClass.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/level/LevelController.h"
 #include "tests/game/test_framework_fixture.h"
@@ -180,6 +181,42 @@ TEST_F(Catalogue, AStoredListIsReadMemberByMemberKeepingWhatThePlayerBought) {
 
 // Every list that had to be set aside keeps a backup of its own: a later failure never replaces
 // an earlier one, and the same text is kept once.
+// A stored value nested far deeper than any list the game writes (a tampered store) is refused
+// whole: the game starts, keeps the text under the backup key and builds the list again. Shown
+// in full for the log it once overflowed the stack at every start.
+TEST_F(Catalogue, ADeeplyNestedStoredListIsRefusedAndTheGameStarts) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string texts[] = {
+      deep,
+      R"([{"unlock":true,"id":0,"number":1,"hints":)" + deep + "}]",
+      R"([{"unlock":true,"id":)" + deep + R"(,"number":1,"hints":[]}])",
+  };
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t.substr(0, 50));
+    std::vector<LevelClass> list;
+    std::string why;
+    EXPECT_FALSE(LevelListFromJson(t, list, why));
+    EXPECT_EQ(why, "nested deeper than 32");
+    std::vector<ShopItemClass> items;
+    why.clear();
+    EXPECT_FALSE(ShopListFromJson(t, items, why));
+    EXPECT_EQ(why, "nested deeper than 32");
+
+    Scene::Get().Clear();
+    Store().DeleteAll();
+    ResetGameState();
+    Store().SetString(KeyStr::LevelDataJsonKey, t);
+    LevelController* lc = Start();
+    ASSERT_NE(lc, nullptr);
+    EXPECT_EQ(lc->levelDataList.size(), 5u);
+    EXPECT_EQ(Store().GetString(LevelController::kLevelDataBackupKey), t);
+  }
+  // The readers' depth limit leaves the game's own lists, four deep, well inside it.
+  std::vector<LevelClass> list;
+  std::string why;
+  EXPECT_TRUE(LevelListFromJson(std::string(32, '[') + std::string(32, ']'), list, why)) << why;
+}
+
 TEST_F(Catalogue, EachDamagedListKeepsABackupThatALaterOneDoesNotOverwrite) {
   const char* texts[] = {"[{\"id\":0,", "{\"id\":0}", "[{\"id\":0,", "nonsense"};
   for (const char* t : texts) {

@@ -5,10 +5,13 @@
 // process (started by a timer while the game may be running in the background) changes it too.
 #include "engine/platform/plugins/LocalNotifications.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -107,7 +110,35 @@ ListFile Load() {
   return f;
 }
 
-void Save(const ListFile& f) {
+// Writes all of `text` to a new file at `tmp` and syncs it; false (and no file left) otherwise.
+bool WriteWhole(const std::string& tmp, const std::string& text, std::string& why) {
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bool ok = done == text.size();
+  if (!ok) why = std::strerror(errno ? errno : ENOSPC);
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    why = std::strerror(errno);
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    why = std::strerror(errno);
+  }
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+bool Save(const ListFile& f) {
   json pending = json::array(), delivered = json::array();
   for (const auto& p : f.pending) pending.push_back(ToJson(p));
   for (const auto& d : f.delivered)
@@ -117,18 +148,22 @@ void Save(const ListFile& f) {
   const auto path = ListPath();
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  // Written beside and renamed over, so a crash mid-write never leaves half a list.
+  // Written beside, synced and only then renamed over, so a crash mid-write or a full disk never
+  // leaves half a list (or none): the old one stays until the new one is whole on the disk.
   const auto tmp = path.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << j.dump(2, ' ', false) << "\n";
-    if (!out) {
-      Log::Error("notifications", "cannot write " + tmp);
-      return;
-    }
+  std::string why;
+  if (!WriteWhole(tmp, j.dump(2, ' ', false) + "\n", why)) {
+    Log::Error("notifications", "cannot write " + tmp + " (" + why + "); " + path.string() +
+                                    " is kept as it was");
+    return false;
   }
   std::filesystem::rename(tmp, path, ec);
-  if (ec) Log::Error("notifications", "cannot replace " + path.string() + ": " + ec.message());
+  if (ec) {
+    Log::Error("notifications", "cannot replace " + path.string() + ": " + ec.message());
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
 }
 
 std::filesystem::path Program() {
@@ -276,6 +311,32 @@ void LocalNotifications::ReportOpened(const std::string& id) {
   for (const auto& [lid, fn] : copy) fn(id);
 }
 
+namespace {
+constexpr const char* kHandOverFile = "reminder-opened";
+}
+
+bool LocalNotifications::HandOver(const std::string& id) {
+  const auto path = Device::DataFolder() / kHandOverFile;
+  std::string why;
+  std::error_code ec;
+  if (!WriteWhole(path.string() + ".tmp", id, why)) return false;
+  std::filesystem::rename(path.string() + ".tmp", path, ec);
+  return !ec;
+}
+
+bool LocalNotifications::TakeHandedOver(std::string& id) {
+  const auto path = Device::DataFolder() / kHandOverFile;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return false;
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::filesystem::remove(path, ec);
+  id = text.str();
+  return !id.empty();
+}
+
 bool LocalNotifications::SessionAvailable() {
   return DecideSession();
 }
@@ -329,6 +390,22 @@ gboolean OnGiveUp(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+std::string EscapeMarkup(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 constexpr guint kWaitForAnswerSeconds = 6 * 60 * 60;  // then the notification stays, unanswered
 
 }  // namespace
@@ -349,17 +426,19 @@ int LocalNotifications::Deliver(const std::string& id) {
     Log::Error("notifications", "cannot show reminder " + id + " (" + why + "); it is kept");
     return 1;
   }
+  // The reminder leaves the list only once it is on the desktop: one that cannot be shown (no
+  // notification service) stays for its next chance.
   const PendingNotification p = *it;
-  f.pending.erase(it);
-  Save(f);
 
   if (!lib->notify_init(Device::ProductName().c_str())) {
     Log::Error("notifications", "no notification server on the session bus");
     return 1;
   }
   const std::string icon = Device::AppId();
+  // The server reads the body as markup: the reminder's own text is escaped to show as written.
+  const std::string body = EscapeMarkup(p.content.body);
   NotifyNotification* n =
-      lib->notify_notification_new(p.content.title.c_str(), p.content.body.c_str(), icon.c_str());
+      lib->notify_notification_new(p.content.title.c_str(), body.c_str(), icon.c_str());
   lib->notify_notification_set_app_name(n, Device::ProductName().c_str());
   lib->notify_notification_set_hint_string(n, "desktop-entry", Device::AppId().c_str());
   lib->notify_notification_set_category(n, "x-brimble.reminder");
@@ -385,6 +464,7 @@ int LocalNotifications::Deliver(const std::string& id) {
   gint shownId = 0;
   gio->g_object_get(n, "id", &shownId, nullptr);
   f = Load();  // the game may have changed the list meanwhile
+  std::erase_if(f.pending, [&](const auto& q) { return q.id == id; });
   f.delivered.push_back({id, static_cast<uint32_t>(shownId)});
   f.badge = p.content.badge;
   Save(f);

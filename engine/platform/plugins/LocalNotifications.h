@@ -62,6 +62,10 @@ class LocalNotifications {
   static int AddOpenedListener(OpenedFn fn);
   static void RemoveOpenedListener(int id);
   static void ReportOpened(const std::string& id);
+  // A copy started from reminder `id` while another copy runs on the data folder hands the
+  // reminder over (false when it cannot be written); the running copy takes it (false when none).
+  static bool HandOver(const std::string& id);
+  static bool TakeHandedOver(std::string& id);
 
   // Whether reminders reach the desktop (a session bus with the user's service manager, and not
   // headless). Decided on first use.
