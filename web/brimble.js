@@ -122,11 +122,21 @@
 
   // ---- Loading: every file counted ------------------------------------------------------------
   function show(text) { status.textContent = text; }
+  // The bar and its text change at most once a frame, however many pieces of the download
+  // arrive in between: each new text lays the screen out again.
+  let shown = -1, wanted = 0, drawing = false, counting = true;
+  function drawProgress() {
+    drawing = false;
+    const percent = Math.floor(100 * wanted);
+    fill.style.transform = "scaleX(" + wanted.toFixed(3) + ")";
+    if (percent === shown) return;
+    shown = percent;
+    bar.setAttribute("aria-valuenow", String(percent));
+    if (counting) show("Loading " + percent + " % · 加载中");
+  }
   function progress(part) {
-    const p = Math.max(0, Math.min(1, part));
-    fill.style.transform = "scaleX(" + p.toFixed(3) + ")";
-    bar.setAttribute("aria-valuenow", String(Math.floor(100 * p)));
-    show("Loading " + Math.floor(100 * p) + " % · 加载中");
+    wanted = Math.max(0, Math.min(1, part));
+    if (!drawing) { drawing = true; requestAnimationFrame(drawProgress); }
   }
 
   const fetched = {};  // name -> bytes, kept for the offline cache
@@ -167,10 +177,12 @@
       })));
       names.forEach((n, i) => { fetched[n] = bodies[i]; });
     } catch (e) {
+      counting = false;
       show("Brimble could not load (" + e.message + "). Check the connection and reload. · 无法加载，请检查网络后重新载入。");
       return;
     }
     progress(1);
+    counting = false;
     show("Starting · 正在启动");
     Module.wasmBinary = fetched["index.wasm"].buffer;
     Module.getPreloadedPackage = () => fetched["index.data"].buffer;
