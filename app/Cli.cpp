@@ -49,6 +49,16 @@ std::string Visible(std::string_view text) {
   return out;
 }
 
+// The usage lists each option with its value; which options exclude or need which is said once
+// below the list, not as parser notes in the middle of every line.
+class Usage : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    if (opt->get_type_size() == 0 || opt->get_type_name().empty()) return "";
+    return " " + opt->get_type_name();
+  }
+};
+
 // roff needs its hyphens and backslashes escaped.
 std::string Roff(const std::string& text) {
   std::string out;
@@ -102,16 +112,22 @@ void ManPage(const CLI::App& app, std::ostream& out) {
 
 int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, std::ostream& err) {
   CLI::App app{"Brimble: a trick-puzzle game.", "brimble"};
+  app.formatter(std::make_shared<Usage>());
   app.set_version_flag("--version", std::string("brimble ") + BRIMBLE_VERSION);
-  app.footer("Without options the game opens in a window. See docs/automation.md for scripts.");
+  app.footer(
+      "--tour, --script, --bench, --components and --deliver-reminder exclude each other; "
+      "--bench and --frames need each other.\n"
+      "The data folder on this machine: " +
+      Device::DefaultDataFolder().string() +
+      "\nWithout options the game opens in a window. See docs/automation.md for scripts.");
 
   std::string lang, screen, clock, ads;
   app.add_flag("--headless", out.headless,
                "No window and no audio device; 60 frames per game second, as fast as possible");
   app.add_option("--data-dir", out.dataDir,
                  "Folder of the settings store, the log, analytics.jsonl and screenshots "
-                 "(default: ~/.local/share/Brimble/Brimble, or $XDG_DATA_HOME/Brimble/Brimble "
-                 "when that is set)")
+                 "(default: the per-user folder, $XDG_DATA_HOME/Brimble/Brimble or "
+                 "~/.local/share/Brimble/Brimble; the one on this machine is named below)")
       ->type_name("DIR");
   auto* langOpt =
       app.add_option("--lang", lang,
@@ -130,7 +146,11 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
                      "Run an input script, then exit (0 passed, 1 failed, 2 malformed)")
           ->type_name("FILE");
   app.add_flag("--debug", out.debug,
-               "Start with the debug overlay and test panel shown (F2 shows or hides them)");
+               "Start with the debug overlay and test panel shown (F2 then hides or shows them); a "
+               "run without it has neither");
+  app.add_flag("--verbose", out.verbose,
+               "Print every diagnostic line on standard error (they all go to brimble.log in the "
+               "data folder; without this only warnings and errors are printed)");
   app.add_flag("--dump-settings", out.dumpSettings,
                "At exit, print the settings store as one JSON object");
   app.add_flag("--dump-reminders", out.dumpReminders,
@@ -155,6 +175,7 @@ int Parse(int argc, const char* const* argv, Options& out, std::ostream& msg, st
   componentsOpt->excludes(scriptOpt);
   componentsOpt->excludes(tourOpt);
   componentsOpt->excludes(benchOpt);
+  componentsOpt->excludes(deliverOpt);
   benchOpt->needs(framesOpt);
   framesOpt->needs(benchOpt);
   tourOpt->excludes(scriptOpt);

@@ -28,6 +28,7 @@ struct Options {
   bool components = false;        // print the component reference and exit
   // The kill test's stop: SIGKILL right after the Nth write reaches the settings file (0: never).
   unsigned long long killAfterWrites = 0;
+  bool verbose = false;           // every diagnostic line on stderr, not only warnings
 };
 
 // Exit codes of the program.

@@ -8,6 +8,7 @@
 #include "app/ComponentReference.h"
 #include "app/Tour.h"
 #include "engine/files/FolderLock.h"
+#include "engine/files/Log.h"
 #include "engine/files/SettingsStore.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Bench.h"
@@ -124,6 +125,7 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
   cli::Options o;
   const int code = cli::Parse(argc, argv, o, out, err);
   if (code >= 0) return code;
+  Log::SetVerbose(o.verbose);
   if (o.components) {
     PrintComponentReference(out);
     return cli::kExitOk;

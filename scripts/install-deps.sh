@@ -9,7 +9,7 @@ packages=(
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libbullet-dev libbox2d-dev
   libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-noto-color-emoji fonts-lxgw-wenkai libfontconfig-dev
-  xvfb xauth sox
+  xvfb xauth xdotool sox
   libglib2.0-dev libnotify-dev dbus-daemon
   desktop-file-utils appstream librsvg2-bin dpkg-dev file lintian
   imagemagick  # montage, for the level contact sheets (tools/level_sheet.py)

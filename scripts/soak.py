@@ -118,7 +118,7 @@ def main():
     start = time.time()
     with open(err_path, "wb") as err:
         proc = subprocess.Popen([a.binary, "--headless", "--screen", "%dx%d" % (W, H), "--data-dir",
-                                 os.path.join(work, "data"), "--script", path],
+                                 os.path.join(work, "data"), "--verbose", "--script", path],
                                 env=env, stdout=subprocess.DEVNULL, stderr=err)
     samples = []
     # Once the game says it quits, what follows is its teardown and LeakSanitizer's scan of the

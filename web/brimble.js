@@ -252,7 +252,8 @@
       loading.style.opacity = "1";
     },
     print: (t) => console.log(t),
-    printErr: (t) => console.warn(t),
+    // The game's diagnostic lines: only its warnings and errors are the console's warnings.
+    printErr: (t) => (/: (warning|error): /.test(t) ? console.warn(t) : console.debug(t)),
   };
   document.addEventListener("visibilitychange", () => { if (document.hidden && running) persist(); });
 

@@ -121,6 +121,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double brimble_web_frame_ms() {
 }
 
 int main() {
+  // Every line reaches the browser's console; the page files the everyday ones under its debug
+  // level and keeps warnings for what went wrong.
+  brimble::Log::SetVerbose(true);
   brimble::AppOptions o;
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size("#canvas", &cssW, &cssH);

@@ -23,6 +23,7 @@ struct State {
   std::vector<Capture*> captures;
   std::FILE* file = nullptr;
   bool toStderr = true;
+  bool verbose = false;
 };
 
 // Never destroyed: stores and services log from their destructors at exit, in whatever order
@@ -42,13 +43,19 @@ std::string Join(std::string_view module, std::string_view kind, std::string_vie
 }  // namespace
 
 void Line(std::string_view text) {
+  detail::Write(detail::Kind::Info, text);
+}
+
+void detail::Write(Kind kind, std::string_view text) {
   State& s = S();
   // The newline rides along in the same buffer so that each sink gets the line in one write
   // (stderr is unbuffered; two writes could interleave with another process's output).
   std::string line;
   line.reserve(text.size() + 1);
   line.append(text).push_back('\n');
-  if (s.toStderr) std::fwrite(line.data(), 1, line.size(), stderr);
+  // A run's everyday lines (a sound played, an ad shown) would bury what a person must read.
+  if (s.toStderr && (s.verbose || kind != Kind::Info))
+    std::fwrite(line.data(), 1, line.size(), stderr);
   if (s.file != nullptr) {
     std::fwrite(line.data(), 1, line.size(), s.file);
     // Flushed per line: the log is most wanted after a crash, when a buffer would be lost.
@@ -63,11 +70,11 @@ void Line(std::string_view text) {
 }
 
 void Warn(std::string_view module, std::string_view text) {
-  Line(Join(module, ": warning: ", text));
+  detail::Write(detail::Kind::Warning, Join(module, ": warning: ", text));
 }
 
 void Error(std::string_view module, std::string_view text) {
-  Line(Join(module, ": error: ", text));
+  detail::Write(detail::Kind::Error, Join(module, ": error: ", text));
 }
 
 bool OpenFile(const std::filesystem::path& file) {
@@ -90,6 +97,14 @@ void CloseFile() {
 
 void SetStderr(bool on) {
   S().toStderr = on;
+}
+
+void SetVerbose(bool on) {
+  S().verbose = on;
+}
+
+bool Verbose() {
+  return S().verbose;
 }
 
 bool HasLine(std::string_view exact) {

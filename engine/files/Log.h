@@ -1,5 +1,6 @@
-// The diagnostic log: lines for the developer (stderr and the data folder's brimble.log), never
-// shown to the player. Scripts and tests read back what was logged through the history.
+// The diagnostic log: lines for the developer (the data folder's brimble.log, and standard error
+// for warnings and errors, or for every line when verbose), never shown to the player. Scripts and
+// tests read back what was logged through the history.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,10 @@ void Error(std::string_view module, std::string_view text);  // "<module>: error
 bool OpenFile(const std::filesystem::path& file);
 void CloseFile();         // stops writing to the file opened by OpenFile
 void SetStderr(bool on);  // echo lines to stderr (on by default)
+// Which lines stderr gets: warnings and errors only (the default), or every line (verbose). The
+// file, the history and the captures always get every line.
+void SetVerbose(bool on);
+bool Verbose();
 
 // Whether this exact line was logged since start or the last ClearHistory (of a run with more
 // than 100,000 distinct lines, the later ones only while they are among the latest lines).
@@ -30,6 +35,11 @@ bool HasLine(std::string_view exact);
 // twice that, so a long run's log does not grow in memory.
 const std::vector<std::string>& History();
 void ClearHistory();                        // forgets the history (live Captures keep theirs)
+
+namespace detail {
+enum class Kind { Info, Warning, Error };
+void Write(Kind kind, std::string_view text);  // every line goes through here
+}  // namespace detail
 
 // Collects the lines logged while it is alive. Captures nest: each one sees every line logged
 // during its own lifetime, whatever other captures exist.
@@ -45,7 +55,7 @@ class Capture {
   std::size_t Count(std::string_view exact) const;  // how many times this exact line was logged
 
  private:
-  friend void Line(std::string_view text);
+  friend void detail::Write(detail::Kind kind, std::string_view text);
   std::vector<std::string> lines_;
 };
 

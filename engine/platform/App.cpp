@@ -80,6 +80,7 @@ struct AppState {
   bool coverFullscreen = false;      // full screen made by covering the display (no manager)
   bool help = false;
   bool debug = false;             // the debug overlay (F2)
+  bool debugRun = false;          // started with --debug: the only runs that may show it
   float workMs = 0, frameMs = 0;  // the last frame's own work and whole length
   int fpsFrames = 0;              // frames counted in the current second
   double fpsSince = 0;            // unscaled time the current second began
@@ -147,7 +148,7 @@ bool DrawOverlays(SDL_Renderer* r) {
   DrawTiltBadge(r, w, h, a.keys.Tilt());
   if (!a.keyHelp) a.help = false;
   const bool hint = a.keyHelp && !a.headless && !a.help && Time::unscaledTime < a.startHintUntil;
-  a.overlay.Draw(r, w, h, a.help, hint);
+  a.overlay.Draw(r, w, h, a.help, hint, a.debugRun);
   return Physics::ShowVolumes() || !a.keys.Tilt().Upright() || Input::Shaking() || a.help || hint;
 }
 
@@ -558,6 +559,7 @@ bool App::Init(const AppOptions& options, std::string& error) {
   Device::SetCaptureHandler(Capture);
   a.running = true;
   a.debug = options.debug;
+  a.debugRun = options.debug;
   a.startHintUntil = kStartHintSeconds;
   a.lastCounter = SDL_GetPerformanceCounter();
 
@@ -750,6 +752,8 @@ void App::SetHelpVisible(bool on) {
 
 void App::SetDebugVisible(bool on) {
   auto& a = A();
+  // The tester's panel hands out keys: a player's run never shows it.
+  if (on && !a.debugRun) return;
   if (a.debug == on) return;
   a.debug = on;
   Log::Line(std::string("App: debug overlay ") + (on ? "on" : "off"));
@@ -757,6 +761,13 @@ void App::SetDebugVisible(bool on) {
 }
 bool App::DebugVisible() {
   return A().debug;
+}
+bool App::DebugRun() {
+  return A().debugRun;
+}
+void App::SetDebugRun(bool on) {
+  A().debugRun = on;
+  if (!on) SetDebugVisible(false);
 }
 int App::AddDebugListener(DebugFn fn, Component* owner) {
   const int id = NextListenerId()++;

@@ -27,7 +27,9 @@ struct AppOptions {
   std::optional<int> language;         // platform language code; none: from the environment
   std::optional<DateTime> startClock;  // the device's local time at start; none: the machine's
   bool vsync = true;                   // windowed: wait for the display between frames
-  bool debug = false;                  // the debug overlay on from the start (F2 toggles it)
+  // A tester's run: the debug overlay and its test panel are on from the start and F2 toggles
+  // them. In a player's run (false) neither can be shown at all.
+  bool debug = false;
   bool keyHelp = true;  // the desktop key list (H) and its start-up tip; a touch screen has none
   // Windowed: draw at the display's own pixels (a high-DPI window). A browser without WebGL draws
   // through SDL's software frame, which is the window's size in points: high DPI there would
@@ -85,11 +87,15 @@ class App {
   static void SetHelpVisible(bool on);
   static bool HelpVisible();
 
-  // The debug overlay (F2, or AppOptions::debug): the game shows its tester's panel while it is
-  // on. A listener is told the state at once, then on every change.
+  // The debug overlay (AppOptions::debug, then F2): the game shows its tester's panel while it is
+  // on. A listener is told the state at once, then on every change. Outside a debug run it stays
+  // off: SetDebugVisible(true) does nothing there.
   using DebugFn = std::function<void(bool)>;
   static void SetDebugVisible(bool on);
   static bool DebugVisible();
+  static bool DebugRun();  // started with AppOptions::debug
+  // Init sets it from AppOptions::debug; a test that runs the scene without an App sets it itself.
+  static void SetDebugRun(bool on);
   static int AddDebugListener(DebugFn fn, Component* owner = nullptr);
   // The last frame: our own work (the frame's systems, drawing included) and the whole frame
   // (work plus waiting for the next one), in milliseconds; frames per second over the last second.

@@ -13,7 +13,7 @@ void DesktopKeys::Update(float realSeconds, const std::optional<Vec3>& sensor) {
     App::SetHelpVisible(!App::HelpVisible());
   if (App::HelpVisible() && Input::PressSwallowed())
     App::SetHelpVisible(false);  // a tap puts it away
-  if (Input::GetKeyDown(Key::F2)) App::SetDebugVisible(!App::DebugVisible());
+  if (Input::GetKeyDown(Key::F2) && App::DebugRun()) App::SetDebugVisible(!App::DebugVisible());
   if (Input::GetKeyDown(Key::Escape)) {
     if (App::HelpVisible())
       App::SetHelpVisible(false);

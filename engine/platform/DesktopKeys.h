@@ -1,6 +1,7 @@
 // The desktop's keys for what a player does with the phone itself or with the window: arrow keys
 // tilt the device while held, S shakes it, F11 toggles full screen, F3 outlines the physics
-// volumes, F2 the debug overlay, H or F1 the key list, Esc closes the list or leaves full screen.
+// volumes, F2 the debug overlay (in a --debug run only), H or F1 the key list, Esc closes the list
+// or leaves full screen.
 // Read from the frame's input, so a script pressing a key does exactly what the player's does.
 #pragma once
 #include <optional>

@@ -261,6 +261,15 @@ const std::filesystem::path& Device::DataFolder() {
   return d.dataFolder;
 }
 
+std::filesystem::path Device::DefaultDataFolder() {
+  // SDL_GetPrefPath's own rule on this system, without its side effect of making the folder.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::filesystem::path(xdg) / "Brimble" / "Brimble";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::filesystem::path(home) / ".local/share/Brimble/Brimble";
+  return std::filesystem::absolute("brimble-data");
+}
+
 void Device::SetDataFolder(std::filesystem::path folder) {
   std::string p = folder.string();
   while (p.size() > 1 && p.back() == '/') p.pop_back();

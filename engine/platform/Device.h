@@ -141,6 +141,9 @@ class Device {
   // Per-user folder for settings, log and screenshots: SDL's preference folder for
   // "Brimble"/"Brimble" (created), unless set. Ends without a separator.
   static const std::filesystem::path& DataFolder();
+  // The per-user folder DataFolder() falls back on, named without making it (what --help shows):
+  // $XDG_DATA_HOME/Brimble/Brimble, else ~/.local/share/Brimble/Brimble.
+  static std::filesystem::path DefaultDataFolder();
   static void SetDataFolder(std::filesystem::path folder);
   static const std::string& ProductName();  // "Brimble"
   // The application's package identifier: its AppStream component id, which also names the

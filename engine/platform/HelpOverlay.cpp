@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/files/Log.h"
@@ -14,6 +15,9 @@
 namespace brimble {
 
 namespace {
+
+// The debug overlay's key, listed only in a --debug run: nothing else opens it.
+constexpr const char* kDebugKey = "F2";
 
 struct HelpRow {
   const char* key;
@@ -34,7 +38,7 @@ const HelpText kHelpEnglish = {"Desktop keys",
                                 {"S", "hold to shake the phone"},
                                 {"P", "hold to save screenshots"},
                                 {"F11", "full screen"},
-                                {"F2", "frame counter and test panel"},
+                                {kDebugKey, "frame counter and test panel"},
                                 {"F3", "outline the physics volumes"},
                                 {"H, F1", "show or hide this list"},
                                 {"Esc", "close this list (a tap does too)"}},
@@ -48,7 +52,7 @@ const HelpText kHelpChinese = {
      {"S", "按住：摇晃手机"},
      {"P", "按住：保存截图"},
      {"F11", "全屏"},
-     {"F2", "帧率和测试面板"},
+     {kDebugKey, "帧率和测试面板"},
      {"F3", "显示物理碰撞框"},
      {"H、F1", "显示或隐藏本列表"},
      {"Esc", "关闭本列表（点一下也可以）"}},
@@ -56,6 +60,10 @@ const HelpText kHelpChinese = {
 
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 constexpr SDL_Color kAccent{255, 210, 90, 255};
+
+bool Listed(const HelpRow& row, bool debugRun) {
+  return debugRun || std::string_view(row.key) != kDebugKey;
+}
 
 bool ChineseText() {
   const auto l = Device::Language();
@@ -83,7 +91,7 @@ SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* s, int& w, int& h) {
 // The help list as one picture: a bold title, then the keys in a column of their own in the
 // accent colour and what they do beside them, wrapped to the width.
 SDL_Texture* RenderHelp(SDL_Renderer* renderer, TTF_Font* font, int size, const HelpText& text,
-                        int width, int& w, int& h) {
+                        bool debugRun, int width, int& w, int& h) {
   const int gap = size;
   TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   TTF_SetFontSize(font, size * 5 / 4);
@@ -91,15 +99,18 @@ SDL_Texture* RenderHelp(SDL_Renderer* renderer, TTF_Font* font, int size, const 
   TTF_SetFontSize(font, size);
   int keyColumn = 0;
   std::vector<SDL_Surface*> keys, whats;
-  for (const auto& row : text.rows) {
-    keys.push_back(TextSurface(font, row.key, kAccent, width));
+  std::vector<const HelpRow*> rows;
+  for (const auto& row : text.rows)
+    if (Listed(row, debugRun)) rows.push_back(&row);
+  for (const HelpRow* row : rows) {
+    keys.push_back(TextSurface(font, row->key, kAccent, width));
     if (keys.back()) keyColumn = std::max(keyColumn, keys.back()->w);
   }
   TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
   const int whatWidth = std::max(size * 4, width - keyColumn - gap);
   int total = title ? title->h + size / 2 : 0;
   for (size_t i = 0; i < keys.size(); ++i) {
-    whats.push_back(TextSurface(font, text.rows[i].what, kWhite, whatWidth));
+    whats.push_back(TextSurface(font, rows[i]->what, kWhite, whatWidth));
     total += std::max(keys[i] ? keys[i]->h : 0, whats.back() ? whats.back()->h : 0) + size / 4;
   }
   SDL_Surface* sheet =
@@ -144,6 +155,13 @@ void FillRect(SDL_Renderer* r, int x, int y, int w, int h, SDL_Color c) {
 
 }  // namespace
 
+std::vector<std::string> HelpOverlay::Keys(bool chinese, bool debugRun) {
+  std::vector<std::string> out;
+  for (const auto& row : (chinese ? kHelpChinese : kHelpEnglish).rows)
+    if (Listed(row, debugRun)) out.emplace_back(row.key);
+  return out;
+}
+
 void HelpOverlay::ReleaseTextures() {
   if (sheet_) SDL_DestroyTexture(sheet_);
   if (tip_) SDL_DestroyTexture(tip_);
@@ -159,10 +177,10 @@ void HelpOverlay::Close() {
 }
 
 // Builds the text textures for this screen width and language, once per change.
-bool HelpOverlay::Prepare(SDL_Renderer* r, int screenW, bool sheet) {
+bool HelpOverlay::Prepare(SDL_Renderer* r, int screenW, bool sheet, bool debugRun) {
   if (TTF_WasInit() <= 0) return false;
   const int size = std::clamp(screenW / 28, 11, 40);
-  const int key = size * 2 + (ChineseText() ? 1 : 0);
+  const int key = size * 4 + (ChineseText() ? 1 : 0) + (debugRun ? 2 : 0);
   const HelpText& text = ChineseText() ? kHelpChinese : kHelpEnglish;
   if (textKey_ != key) {
     ReleaseTextures();
@@ -180,13 +198,13 @@ bool HelpOverlay::Prepare(SDL_Renderer* r, int screenW, bool sheet) {
   }
   // The key sheet is a dozen labels: made when first asked for, not on the first frame.
   if (sheet && !sheet_)
-    sheet_ = RenderHelp(r, font_, fontSize_, text, screenW * 80 / 100, sheetW_, sheetH_);
+    sheet_ = RenderHelp(r, font_, fontSize_, text, debugRun, screenW * 80 / 100, sheetW_, sheetH_);
   return sheet ? sheet_ != nullptr : tip_ != nullptr;
 }
 
-void HelpOverlay::Draw(SDL_Renderer* r, int w, int h, bool sheet, bool tip) {
+void HelpOverlay::Draw(SDL_Renderer* r, int w, int h, bool sheet, bool tip, bool debugRun) {
   if (!sheet && !tip) return;
-  if (!Prepare(r, w, sheet)) return;
+  if (!Prepare(r, w, sheet, debugRun)) return;
   const int pad = fontSize_;
   if (sheet) {
     const int pw = sheetW_ + pad * 2, ph = sheetH_ + pad * 2;

@@ -3,6 +3,8 @@
 // it. In the device's language; its text pictures are made for the screen width they are shown
 // at and remade when the width or the language changes.
 #pragma once
+#include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -13,15 +15,18 @@ namespace brimble {
 class HelpOverlay {
  public:
   // Draws the key sheet when `sheet`, otherwise the start-up tip when `tip`, over an output of
-  // `w` x `h` pixels. Draws nothing without text rendering.
-  void Draw(SDL_Renderer* r, int w, int h, bool sheet, bool tip);
+  // `w` x `h` pixels. Draws nothing without text rendering. The debug key is listed only in a
+  // `debugRun`.
+  void Draw(SDL_Renderer* r, int w, int h, bool sheet, bool tip, bool debugRun);
+  // The keys the sheet lists, in order, as printed.
+  static std::vector<std::string> Keys(bool chinese, bool debugRun);
   // The renderer's textures are gone (a device reset, a new renderer): made again when next drawn.
   void ReleaseTextures();
   // Textures and font; before TTF_Quit.
   void Close();
 
  private:
-  bool Prepare(SDL_Renderer* r, int screenW, bool sheet);
+  bool Prepare(SDL_Renderer* r, int screenW, bool sheet, bool debugRun);
 
   TTF_Font* font_ = nullptr;
   int fontSize_ = 0;

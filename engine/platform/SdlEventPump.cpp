@@ -71,7 +71,13 @@ void SdlEventPump::Pump(SDL_Window* window, SDL_Renderer* renderer, SDL_Sensor* 
         App::RequestQuit();
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && !FingerHoldsZero())
+        // While the pinned finger alone holds the screen, the mouse on its way to the other
+        // finger's place is no finger on the glass: fed, it would move the game's pointer, and
+        // whatever the pinned finger pressed would read the trip as its own finger swiping. A
+        // script's two fingers go down together with the pointer on finger 0; so does the left
+        // button here, and the pointer follows it again from its press.
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !FingerHoldsZero() &&
+            (pinnedFinger_ < 0 || mouseLeftDown_))
           Input::FeedPointerMove(
               0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;

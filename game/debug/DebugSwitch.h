@@ -1,4 +1,4 @@
-// DebugSwitch: shows the tester's panel while the platform's debug overlay is on (F2, --debug).
+// DebugSwitch: shows the tester's panel while the platform's debug overlay is on (--debug, then F2).
 // It only listens: it has no per-frame step, so the switch costs nothing while the overlay is off.
 #pragma once
 #include "engine/core/Component.h"

@@ -51,6 +51,7 @@ void TestPanel::UpdateStats() {
 }
 
 void TestPanel::OnFlyBtnClick() {
+  if (!App::DebugRun()) return;  // a real key: never in a player's run
   CoinPool* pool = UIManager::GetPanel<CoinPool>();
   Button* b = flyBtn.get();
   if (pool && b) pool->Show(b->Object()->WorldPosition(), 1, nullptr);

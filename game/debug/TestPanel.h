@@ -1,7 +1,8 @@
-// TestPanel: the tester's panel, shown with the debug overlay (F2, or --debug): frames per second
+// TestPanel: the tester's panel, shown with the debug overlay of a --debug run: frames per second
 // and the last frame's times, the device model, the screen size and the language, the key balance,
 // and a button that flies one key from itself to the counter through the real fly-in. Hidden, it
-// is an inactive object: not drawn, not hit by taps and never updated.
+// is an inactive object: not drawn, not hit by taps and never updated. A player's run never shows
+// it, and its button stores no key there.
 #pragma once
 #include "engine/core/Handle.h"
 #include "game/framework/UIPanel.h"

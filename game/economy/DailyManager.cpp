@@ -140,7 +140,10 @@ void DailyManager::SignIn(int mul, Vec3 pos) {
     else
       CoinManager::AddCoin(reward);  // the keys are the player's whatever the scene lacks
     SettingsStore::Get().SetInt(DayKey(d), 1);
-    SettingsStore::Get().SetString(kLastSignDay, Today());
+    // The day this run opened on is the day signed, even when the tap comes after midnight: the
+    // calendar's rules all run on the creation-time `today`, and the clock's new date would read
+    // as neither today nor yesterday, restarting the cycle and shutting the new day out.
+    SettingsStore::Get().SetString(kLastSignDay, today);
   }
   UpdateDailyState();
   if (!pool) hide();

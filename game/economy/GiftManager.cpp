@@ -50,8 +50,9 @@ void GiftManager::Init() {
 }
 
 int GiftManager::GetCurrentCoundDownTarget() {
-  // Gifts taken: a count below none (tampered) is taken as none, so the next wait is the first.
-  const int n = StoredInt("GiftManager", kCountDownTargetNum, 0, 0, INT_MAX);
+  // Gifts taken. A negative count (tampered) has its own row in the table: the longest wait, not
+  // the first.
+  const int n = StoredInt("GiftManager", kCountDownTargetNum, 0, INT_MIN, INT_MAX);
   if (n == 0 || n == 1) return 1800;
   if (n == 2) {
     SettingsStore::Get().SetInt(kShowHour, 1);
@@ -134,14 +135,16 @@ void GiftManager::OnGiftBtnClick() {
   if (!isGiftReady) return;
   isGiftReady = false;
   // The keys and the gift's mark reach the store as one: a stop at any moment leaves the gift
-  // taken with its keys, or neither.
-  const int n = std::min(StoredInt("GiftManager", kCountDownTargetNum, 0, 0, INT_MAX), 100) + 1;
+  // taken with its keys, or neither. The count only picks the next wait (the last one from the
+  // fourth gift on): it stops growing; a negative one counts up from where it is, the longest
+  // wait until it reaches none.
+  const int n =
+      std::min(StoredInt("GiftManager", kCountDownTargetNum, 0, INT_MIN, INT_MAX), 100) + 1;
   {
     SettingsStore::Together together(store);
     if (auto action = OnGiftBtnClickEvent) action();
     store.SetInt(kGiftReadyNum, 0);
     store.SetString(kLastCountDownTicks, std::to_string(LocalClock::NowTicks()));
-    // The count only picks the next wait (the last one from the fourth gift on): it stops growing.
     store.SetInt(kCountDownTargetNum, n);
     currentTargetSeconds = GetCurrentCoundDownTarget();
   }

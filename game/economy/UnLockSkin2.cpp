@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/App.h"
 #include "game/economy/CoinManager.h"
 #include "game/framework/GameController.h"
 
@@ -25,6 +26,8 @@ void UnLockSkin2::OnPointerUp(const PointerEventData&) {
 }
 
 void UnLockSkin2::Update() {
+  // Keys by the hundred thousand and free videos are a tester's: a player's run grants nothing.
+  if (!App::DebugRun()) return;
   const UnLockSkin1* armed = unlock1.get();
   if (!down || !armed || !armed->unlock) return;
   timer += Time::deltaTime;

@@ -11,6 +11,21 @@
 
 namespace brimble {
 
+void SaveNotice::Awake() {
+  live_ = Ref<SaveNotice>(this);
+}
+
+void SaveNotice::Say(int textId) {
+  Log::Line("SaveNotice: saying UI text " + std::to_string(textId));
+  if (SaveNotice* n = live_.get()) n->Raise(textId);
+}
+
+void SaveNotice::Raise(int textId) {
+  left_ = seconds;
+  if (Text* t = label.get()) t->SetText(StringClass::UI(textId));
+  if (SceneObject* b = banner.get()) b->SetActive(true);
+}
+
 void SaveNotice::Update() {
   if (!shown_) {
     const SettingsStore& store = SettingsStore::Get();
@@ -20,13 +35,12 @@ void SaveNotice::Update() {
       trouble = "the damaged store was kept as " + store.SetAside().string();
       text = kSetAsideTextId;
     }
-    if (trouble.empty()) return;
-    shown_ = true;  // once a run: a full disk fails every write, and the player knows already
-    left_ = seconds;
-    if (Text* t = label.get()) t->SetText(StringClass::UI(text));
-    if (SceneObject* b = banner.get()) b->SetActive(true);
-    Log::Line("SaveNotice: shown (" + trouble + ")");
-    return;
+    if (!trouble.empty()) {
+      shown_ = true;  // once a run: a full disk fails every write, and the player knows already
+      Raise(text);
+      Log::Line("SaveNotice: shown (" + trouble + ")");
+      return;
+    }
   }
   if (left_ <= 0) return;
   left_ -= Time::unscaledDeltaTime;

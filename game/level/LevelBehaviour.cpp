@@ -82,8 +82,11 @@ void Event_LevelComplete::_LevelComplete() {
 
 void Event_ToNextLevel::_ToNextLevel() {
   LevelController* lc = GoManager::GetController<LevelController>();
-  if (LevelBehaviour* l = lc->currentLevel.get()) Scene::Get().Destroy(l->Object());
-  lc->ShowNextLevel();
+  // This level stays until the next one is there: a next level that cannot be read leaves the
+  // player here, not on an empty screen. Destruction waits for the frame's end either way.
+  const Ref<LevelBehaviour> leaving = lc->currentLevel;
+  if (!lc->ShowNextLevel()) return;
+  if (LevelBehaviour* l = leaving.get()) Scene::Get().Destroy(l->Object());
 }
 
 void Event_LvRespawn::_Respawn() {

@@ -12,6 +12,7 @@
 #include "game/framework/DelayExtend.h"
 #include "game/framework/GameEntryBase.h"
 #include "game/framework/GoManager.h"
+#include "game/framework/SaveNotice.h"
 #include "game/framework/UIManager.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/level/LevelSelectPanel.h"
@@ -113,13 +114,16 @@ int LevelController::LevelIdAt(int index) const {
   return sortedIds_[static_cast<size_t>(index)];
 }
 
-void LevelController::Show(const LazyTemplate<LevelBehaviour>& entry, int levelindex,
+bool LevelController::Show(const LazyTemplate<LevelBehaviour>& entry, int levelindex,
                            bool _quickstart) {
   const LevelBehaviour* templ = entry.get();
-  if (!templ) {  // a broken level file: the reason is logged; the player stays where they are
+  if (!templ) {
+    // A broken level file: the reason is logged, the player stays on the screen they asked from
+    // (its caller keeps it up) and is told in the notice strip.
     Log::Error("LevelController", "level " + std::to_string(levelindex + 1) + " (\"" +
                                       entry.Prefab() + "\") cannot be shown");
-    return;
+    SaveNotice::Say(SaveNotice::kLevelTextId);
+    return false;
   }
   quickLevelIndex = levelindex;
   SettingsStore::Get().SetInt(kQuickLevelIndexKey, quickLevelIndex);
@@ -132,19 +136,20 @@ void LevelController::Show(const LazyTemplate<LevelBehaviour>& entry, int leveli
   currentId_ = level->id;
   currentNumber_ = level->number;
   EventLog::LevelEnterLogEvent(std::to_string(level->number));
+  return true;
 }
 
-void LevelController::ShowLevel(int levelindex, bool _quickstart) {
+bool LevelController::ShowLevel(int levelindex, bool _quickstart) {
   if (levelindex < 0 || levelindex >= LevelCount()) {
     Log::Error("LevelController", "there is no level at position " + std::to_string(levelindex) +
                                       " of " + std::to_string(LevelCount()));
-    return;
+    return false;
   }
-  Show(levelBehaviourList[static_cast<size_t>(levelindex)], levelindex, _quickstart);
+  return Show(levelBehaviourList[static_cast<size_t>(levelindex)], levelindex, _quickstart);
 }
 
-void LevelController::QuickStart() {
-  if (LevelCount() == 0) return;
+bool LevelController::QuickStart() {
+  if (LevelCount() == 0) return false;
   // The stored position may name a level an update removed, or be tampered with: the nearest
   // level there is opens instead.
   if (quickLevelIndex < 0 || quickLevelIndex >= LevelCount()) {
@@ -155,12 +160,13 @@ void LevelController::QuickStart() {
                                      std::to_string(nearest));
     quickLevelIndex = nearest;
   }
-  ShowLevel(quickLevelIndex, true);
+  return ShowLevel(quickLevelIndex, true);
 }
 
-void LevelController::ShowVideoLevel(int levelindex, bool _quickstart) {
+bool LevelController::ShowVideoLevel(int levelindex, bool _quickstart) {
+  if (!Show(videoLevel, levelindex, _quickstart)) return false;
   SettingsStore::Get().SetInt(kVideoOffsetKey, 0);
-  Show(videoLevel, levelindex, _quickstart);
+  return true;
 }
 
 void LevelController::LevelComplete() {
@@ -191,23 +197,23 @@ void LevelController::UnLockNextLevel() {
   SaveLevelList();
 }
 
-void LevelController::ShowNextLevel() {
+bool LevelController::ShowNextLevel() {
   // Levels since the last reward level; the rule looks no further than a handful, so a stored
   // count out of that range (tampered, or at the int limit) counts as the most it needs.
   const int v = std::clamp(SettingsStore::Get().GetInt(kVideoOffsetKey, 0), 0, kVideoOffsetCap) + 1;
   const bool a = AdsController::IsVideoAvailable();
   const int keys = CoinManager::coin();
-  if (a && ((v >= 3 && keys <= 1) || (v >= 5 && keys >= 2)) && videoLevel.IsSet()) {
-    ShowVideoLevel(currentIndex, false);
-    return;
-  }
-  SettingsStore::Get().SetInt(kVideoOffsetKey, v);
+  if (a && ((v >= 3 && keys <= 1) || (v >= 5 && keys >= 2)) && videoLevel.IsSet())
+    return ShowVideoLevel(currentIndex, false);
   if (currentIndex + 1 >= static_cast<int>(levelBehaviourList.size())) {
+    SettingsStore::Get().SetInt(kVideoOffsetKey, v);
     Log::Line("LevelOver");
     if (LevelSelectPanel* p = UIManager::GetPanel<LevelSelectPanel>()) p->ShowFinished();
-    return;
+    return true;
   }
-  ShowLevel(currentIndex + 1, false);
+  if (!ShowLevel(currentIndex + 1, false)) return false;
+  SettingsStore::Get().SetInt(kVideoOffsetKey, v);
+  return true;
 }
 
 void LevelController::LevelBack() {

@@ -45,13 +45,16 @@ class LevelController : public Extends<LevelController, GoController> {
   void Start()
       override;  // GetCompontents, Init, numbers and sorts the templates, loads the records
 
-  void ShowLevel(int levelindex, bool _quickstart);
-  void ShowVideoLevel(int levelindex, bool _quickstart);
+  // Each of the ways to start a level says whether one started (or, for ShowNextLevel, the
+  // selection with its finished note opened): false when its file cannot be read, which the
+  // player is told. A caller hides its own screen only on true.
+  bool ShowLevel(int levelindex, bool _quickstart);
+  bool ShowVideoLevel(int levelindex, bool _quickstart);
   void LevelComplete();  // the running level was completed or skipped
-  void ShowNextLevel();  // the next level, or the reward level first when it is due
+  bool ShowNextLevel();  // the next level, or the reward level first when it is due
   void UnLockNextLevel();
   void LevelBack();  // leave the level for the start screen or the level selection
-  void QuickStart();  // the level at quickLevelIndex, or the nearest one when it is gone
+  bool QuickStart();  // the level at quickLevelIndex, or the nearest one when it is gone
   void InitLevelDataList();
   void SaveLevelList();
 
@@ -64,7 +67,7 @@ class LevelController : public Extends<LevelController, GoController> {
   int LevelIdAt(int index) const;
 
  private:
-  void Show(const LazyTemplate<LevelBehaviour>& templ, int levelindex, bool _quickstart);
+  bool Show(const LazyTemplate<LevelBehaviour>& templ, int levelindex, bool _quickstart);
   int levelDataCount = 0;
   std::vector<int> sortedIds_;  // the id of each position, as sorted on the first frame
   bool quickstart = false;

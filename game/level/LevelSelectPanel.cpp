@@ -52,8 +52,8 @@ void LevelUI::UpdateInfo() {
 
 void LevelUI::OnClick() {
   if (Locked()) return;
-  GoManager::GetController<LevelController>()->ShowLevel(index, false);
-  UIManager::HidePanel<LevelSelectPanel>();
+  if (GoManager::GetController<LevelController>()->ShowLevel(index, false))
+    UIManager::HidePanel<LevelSelectPanel>();
 }
 
 //-----------------------------------------------------------------------------

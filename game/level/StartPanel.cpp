@@ -80,8 +80,7 @@ void StartPanel::OnKeyBtnClick() {
 }
 
 void StartPanel::OnQStartBtnBtnClick() {
-  Hide();
-  GoManager::GetController<LevelController>()->QuickStart();
+  if (GoManager::GetController<LevelController>()->QuickStart()) Hide();
   ClickFeedback();
 }
 

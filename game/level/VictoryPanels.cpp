@@ -117,8 +117,7 @@ void VictoryPanel::OnSkinBtnBtnClick() {
 }
 
 void VictoryPanel::OnNextBtnBtnClick() {
-  GoManager::GetController<LevelController>()->ShowNextLevel();
-  Hide();
+  if (GoManager::GetController<LevelController>()->ShowNextLevel()) Hide();
   ClickFeedback();
 }
 

@@ -163,6 +163,36 @@ TEST_F(AppEventsTest, RightButtonPinsASecondFingerWhereItWasPressed) {
   EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
 }
 
+// The pinned finger stands still. Going over to the other finger's place with no button held is
+// not a finger moving on the glass: the game's pointer stays on the pinned finger until the left
+// button puts finger 0 down, as when a script puts two fingers down at once.
+TEST_F(AppEventsTest, WhileOnlyThePinnedFingerIsDownTheTravellingMouseMovesNoPointer) {
+  Mouse(SDL_MOUSEMOTION, 400, 100);
+  Mouse(SDL_MOUSEBUTTONDOWN, 400, 100, SDL_BUTTON_RIGHT);
+  ASSERT_TRUE(App::Step());
+  EXPECT_EQ(Input::MousePosition(), (Vec2{400, 860}));
+  for (int x : {300, 200, 100}) {
+    Mouse(SDL_MOUSEMOTION, x, 110);
+    ASSERT_TRUE(App::Step());
+    EXPECT_EQ(Input::MousePosition(), (Vec2{400, 860})) << "the mouse on its way, at x " << x;
+  }
+  Mouse(SDL_MOUSEBUTTONDOWN, 100, 110);
+  ASSERT_TRUE(App::Step());
+  EXPECT_EQ(Input::MousePosition(), (Vec2{100, 850})) << "finger 0 is the pointer once down";
+  Mouse(SDL_MOUSEMOTION, 100, 200);
+  ASSERT_TRUE(App::Step());
+  EXPECT_EQ(Input::MousePosition(), (Vec2{100, 760}));
+  Mouse(SDL_MOUSEBUTTONUP, 100, 200);
+  Mouse(SDL_MOUSEMOTION, 250, 250);
+  ASSERT_TRUE(App::Step());
+  EXPECT_EQ(Input::MousePosition(), (Vec2{100, 760})) << "lifted, it is no finger again";
+  Mouse(SDL_MOUSEBUTTONUP, 250, 250, SDL_BUTTON_RIGHT);
+  ASSERT_TRUE(App::Step());
+  Mouse(SDL_MOUSEMOTION, 260, 250);
+  ASSERT_TRUE(App::Step());
+  EXPECT_EQ(Input::MousePosition(), (Vec2{260, 710})) << "with no finger down it follows again";
+}
+
 TEST_F(AppEventsTest, KeysTextAndWheel) {
   const struct {
     SDL_Keycode sdl;

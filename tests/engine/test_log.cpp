@@ -26,6 +26,7 @@ class LogTest : public ::testing::Test {
   void TearDown() override {
     Log::CloseFile();
     Log::SetStderr(true);
+    Log::SetVerbose(false);
     fs::remove_all(dir_);
   }
   static std::string Slurp(const fs::path& p) {
@@ -151,6 +152,7 @@ TEST_F(LogTest, ALongRunsLogStaysBoundedInMemoryAndOnDisk) {
 
 TEST_F(LogTest, StderrEchoFollowsTheSwitch) {
   Log::SetStderr(true);
+  Log::SetVerbose(true);
   ::testing::internal::CaptureStderr();
   Log::Line("echoed");
   Log::SetStderr(false);
@@ -159,6 +161,28 @@ TEST_F(LogTest, StderrEchoFollowsTheSwitch) {
   Log::Warn("m", "echoed too");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "echoed\nm: warning: echoed too\n");
   EXPECT_TRUE(Log::HasLine("silent"));  // the switch only affects stderr
+  Log::SetVerbose(false);
+}
+
+// Without verbose, standard error gets only what went wrong; the file and the history get it all.
+TEST_F(LogTest, StderrHasOnlyWarningsAndErrorsUnlessVerbose) {
+  const fs::path file = dir_ / "brimble.log";
+  ASSERT_TRUE(Log::OpenFile(file));
+  Log::SetStderr(true);
+  Log::SetVerbose(false);
+  ::testing::internal::CaptureStderr();
+  Log::Line("AudioManager:PlaySFXclick");
+  Log::Warn("m", "low");
+  Log::Error("m", "broken");
+  Log::SetVerbose(true);
+  Log::Line("now seen");
+  Log::SetVerbose(false);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "m: warning: low\nm: error: broken\nnow seen\n");
+  Log::CloseFile();
+  EXPECT_EQ(Slurp(file),
+            "AudioManager:PlaySFXclick\nm: warning: low\nm: error: broken\nnow seen\n");
+  EXPECT_TRUE(Log::HasLine("AudioManager:PlaySFXclick"));
 }
 
 }  // namespace

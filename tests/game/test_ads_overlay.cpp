@@ -125,6 +125,54 @@ TEST_F(AdsOverlayTest, AnInterstitialGoesAwayAtTheFirstClick) {
   EXPECT_EQ(gameClicks_, 0);
 }
 
+// A real network protects the ad from the game's taps: a touch that began before the ad came up,
+// or any touch in its first second, is not a click. Its close control works from the start.
+TEST_F(AdsOverlayTest, ATouchFromBeforeTheInterstitialOrInItsFirstSecondIsNoClick) {
+  const Vec2 middle{kW / 2.f, kH / 2.f};
+  struct Case {
+    const char* what;
+    float pressAfter;    // seconds from the ad's appearance to the press; < 0: before it
+    float releaseAfter;  // seconds from the ad's appearance to the release
+    bool click;
+  } cases[] = {
+      {"a press before the ad, released on it late", -1.f, 1.5f, false},
+      {"a quick tap at once", 0.05f, 0.1f, false},
+      {"a tap late in the first second", 0.9f, 0.95f, false},
+      {"a press in the first second, released after it", 0.8f, 1.3f, false},
+      {"a tap after the first second", 1.1f, 1.15f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log::Capture log;
+    AdsController::ShowInsert();  // the network is asked after the availability test
+    if (c.pressAfter < 0) Input::FeedPointer(0, middle, true);
+    for (int i = 0; i < 120 && DesktopAdNetwork::Showing() == DesktopAdNetwork::Overlay::None; ++i)
+      Frames(1);
+    ASSERT_EQ(DesktopAdNetwork::Showing(), DesktopAdNetwork::Overlay::Interstitial);
+    Frames(1);
+    EXPECT_TRUE(Shown("[HouseAds]/Overlay/Close")) << "the close control is there from the start";
+    float at = 1.f / 60.f;
+    if (c.pressAfter >= 0) {
+      Run(c.pressAfter - at);
+      at = c.pressAfter;
+      Input::FeedPointer(0, middle, true);
+      Frames(1);
+    }
+    Run(c.releaseAfter - at);
+    Input::FeedPointer(0, middle, false);
+    Frames(2);
+    EXPECT_EQ(log.Has("Interstitial click wheel"), c.click);
+    EXPECT_EQ(Shown("[HouseAds]/Overlay"), !c.click) << "a click closes it; nothing else does";
+    EXPECT_EQ(gameClicks_, 0) << "nothing reaches the game";
+    if (!c.click) {
+      Tap(RectOf("[HouseAds]/Overlay/Close").Center());
+      EXPECT_FALSE(Shown("[HouseAds]/Overlay"));
+      EXPECT_FALSE(log.Has("Interstitial click wheel")) << "closing is no click";
+    }
+    Run(3.5f);  // the next interstitial is loaded
+  }
+}
+
 TEST_F(AdsOverlayTest, BannerHugsTheBottomEdgeAndTheNativeAdTheTopWithItsSpacing) {
   ASSERT_TRUE(DesktopAdNetwork::BannerShown());  // shown by a successful init
   Frames(1);

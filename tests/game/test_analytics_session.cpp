@@ -105,7 +105,8 @@ TEST_F(AnalyticsSession, EveryLineOfAPlayedSessionIsExact) {
 
   Step([&] { Tap("StartPanel/QStartBtn"); }, {{"enter_level", {{"level_number", "1"}}}});
   Seconds(1.5f);
-  Solve("Level01/Game/Num3", "1", true);
+  TapLevel01UpToItsLastNumber();
+  Solve("Level01/Game/Num8", "1", true);
   Seconds(2.1f);
   Step([&] { Tap("VictoryPanel/NextBtn"); }, {{"enter_level", {{"level_number", "2"}}}});
   ASSERT_NE(Find("Levels/Level02"), nullptr);
@@ -151,7 +152,8 @@ TEST_F(AnalyticsSession, EveryLineOfAPlayedSessionIsExact) {
   Tap("StartPanel/LevelBtn");
   Step([&] { Tap("ScrollContent/Level1"); }, {{"enter_level", {{"level_number", "1"}}}});
   Seconds(0.7f);
-  Solve("Level01/Game/Num3", "1", false);
+  TapLevel01UpToItsLastNumber();
+  Solve("Level01/Game/Num8", "1", false);
   Seconds(2.1f);
 
   const std::vector<Line> lines = Lines();

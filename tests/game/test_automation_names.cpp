@@ -15,7 +15,8 @@ namespace {
 
 // The screens the table covers, by their panel's name: their buttons must all be listed.
 const std::set<std::string> kScreens = {"StartPanel", "LevelSelectPanel", "LevelUIPanel",
-                                        "HintPanel",  "VideoPanel",       "VictoryPanel"};
+                                        "HintPanel",  "VideoPanel",       "VictoryPanel",
+                                        "RateBox"};
 
 class AutomationNames : public GameWorld {
  protected:
@@ -89,6 +90,21 @@ TEST_F(AutomationNames, EveryListedNameIsMetOnTheScreensAndEveryButtonIsListed) 
   Tap("StartPanel/SettingBtn");
   Seconds(0.4f);
   Snapshot("settings open");
+  Tap("StartPanel/RateBtn");
+  Seconds(0.5f);
+  Snapshot("rating box");
+  // The stars need their parent's name: a bare Star2 is the start screen's twinkle.
+  SceneObject* box = Find("RateBox");
+  ASSERT_NE(box, nullptr);
+  for (int i = 1; i <= 5; ++i) {
+    SceneObject* star = Find("Stars/Star" + std::to_string(i));
+    ASSERT_NE(star, nullptr) << i;
+    EXPECT_TRUE(star->IsDescendantOf(box)) << star->Path();
+  }
+  EXPECT_FALSE(Find("Star2")->IsDescendantOf(box));
+  Tap("RateBox/Card/LaterBtn");
+  Seconds(0.5f);
+  ASSERT_EQ(Find("RateBox"), nullptr) << "the box goes with Later";
   Tap("StartPanel/SkinBtn");
   Snapshot("skin shop");
   Tap("ShopPanel/CloseBtn");
@@ -109,7 +125,7 @@ TEST_F(AutomationNames, EveryListedNameIsMetOnTheScreensAndEveryButtonIsListed) 
   Seconds(DesktopAdNetwork::VideoSeconds());
   Snapshot("keys flying");
   Seconds(1.5f);
-  Tap("Level01/Game/Num3");
+  SolveLevel01();
   Seconds(2.6f);
   Snapshot("victory");
 

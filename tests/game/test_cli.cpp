@@ -118,6 +118,58 @@ TEST_F(CliTest, HelpAndVersionExitWith0) {
   EXPECT_EQ(o.out.rfind("brimble ", 0), 0u) << o.out;
 }
 
+// The usage is for a person: no parser notes between an option and what it does, and the data
+// folder this machine would use, named without making it.
+TEST_F(CliTest, HelpListsOptionsPlainlyAndNamesTheDataFolderOfThisMachine) {
+  const struct {
+    const char* env;
+    std::string folder;
+  } cases[] = {
+      {"XDG_DATA_HOME", (dir_ / "xdg").string() + "/Brimble/Brimble"},
+      {"HOME", (dir_ / "home").string() + "/.local/share/Brimble/Brimble"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env);
+    const std::string env = std::string("env -u XDG_DATA_HOME ") + c.env + "='" +
+                            (dir_ / (std::string(c.env) == "HOME" ? "home" : "xdg")).string() +
+                            "' ";
+    const Outcome o = Run("--help", env);
+    EXPECT_EQ(o.code, 0) << o.err;
+    for (const char* noise : {"Excludes:", "Needs:"})
+      EXPECT_EQ(o.out.find(noise), std::string::npos) << noise << "\n" << o.out;
+    EXPECT_NE(o.out.find("--script FILE  "), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("The data folder on this machine: " + c.folder + "\n"),
+              std::string::npos)
+        << o.out;
+    EXPECT_FALSE(fs::exists(c.folder)) << "--help makes no folder";
+    EXPECT_NE(o.out.find("exclude each other"), std::string::npos) << "said once, below";
+  }
+}
+
+// Diagnostics go to the data folder's log; standard error has only warnings and errors, unless
+// --verbose asks for every line.
+TEST_F(CliTest, DiagnosticLinesGoToTheLogAndToStderrOnlyWhenVerbose) {
+  const fs::path script = Write("play.txt", "level 1\nwait 0.5\nquit\n");
+  // Under the sanitizers their own summary at exit is not the game's output.
+  const std::string quietSanitizer =
+      "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" ";
+  Outcome o = Run(Headless("quiet") + "--script '" + script.string() + "'", quietSanitizer);
+  EXPECT_EQ(o.code, 0) << o.err;
+  std::istringstream lines(o.err);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(line.find(": warning: ") != std::string::npos ||
+                line.find(": error: ") != std::string::npos)
+        << "not a warning: " << line;
+  const std::string log = ReadAll(dir_ / "quiet" / "brimble.log");
+  for (const char* everyday : {"App: quit\n", "AudioManager:PlaySFXclick\n"})
+    EXPECT_NE(log.find(everyday), std::string::npos) << everyday << "\n" << log;
+
+  o = Run(Headless("verbose") + "--verbose --script '" + script.string() + "'");
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.err.find("App: quit\n"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("AudioManager:PlaySFXclick\n"), std::string::npos) << o.err;
+}
+
 TEST_F(CliTest, ScriptOutcomesGiveExitCodes) {
   const fs::path pass =
       Write("pass.txt", "frames 2\nexpect visible StartPanel\nexpect hidden VictoryPanel\n");
@@ -131,7 +183,7 @@ TEST_F(CliTest, ScriptOutcomesGiveExitCodes) {
 
   o = Run(Headless("q") + "--script '" + quit.string() + "'");
   EXPECT_EQ(o.code, 0) << o.err;
-  EXPECT_NE(o.err.find("App: quit"), std::string::npos) << o.err;
+  EXPECT_NE(ReadAll(dir_ / "q" / "brimble.log").find("App: quit"), std::string::npos) << o.err;
 
   o = Run(Headless("b") + "--script '" + fail.string() + "'");
   EXPECT_EQ(o.code, 1);

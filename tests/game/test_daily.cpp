@@ -1,6 +1,7 @@
 // The seven-day sign-in across launches with the clock moved: the cycle and its rewards (plain
-// and doubled), a missed day, a second launch on the same day, a date in the future, a video that
-// never ends, and the day before a date across months, years and leap years.
+// and doubled), a missed day, a second launch on the same day, a sign-in just after midnight, a
+// date in the future, a video that never ends, and the day before a date across months, years and
+// leap years.
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -28,10 +29,10 @@ constexpr const char* kScene = R"(<Scene><Object name="Main">
 class Daily : public EconomyWorld {
  protected:
   // Starts the game on `date` at noon and runs its first frame, when the calendar decides.
-  void Launch(const std::string& date) {
+  void Launch(const std::string& date, const std::string& time = "12:00:00") {
     Scene::Get().Clear();
     DateTime t;
-    ASSERT_TRUE(LocalClock::Parse(date + "T12:00:00", t)) << date;
+    ASSERT_TRUE(LocalClock::Parse(date + "T" + time, t)) << date << " " << time;
     LocalClock::SetStart(t);
     LoadText(kScene);
     Frames(1);
@@ -156,6 +157,26 @@ TEST_F(Daily, AMissedDayClearsTheMarksAndStartsAgainAtDayOne) {
   EXPECT_EQ(Title(), "DAY 1");
   for (int i = 0; i < 7; ++i) EXPECT_EQ(SettingsStore::Get().GetInt("Day" + std::to_string(i)), 0);
   EXPECT_EQ(Collect(1), 1);
+}
+
+// A run started before midnight signs the day it opened on, even when the tap comes after
+// midnight: the streak goes on, and the new day can be signed the next time the game starts.
+TEST_F(Daily, ASignInJustAfterMidnightKeepsTheStreakAndTheNewDayToSign) {
+  Launch("2024-05-10");
+  Collect(1);
+  Launch("2024-05-11", "23:59:50");
+  ASSERT_TRUE(CalendarShown());
+  EXPECT_EQ(Title(), "DAY 2");
+  Seconds(15.f);
+  ASSERT_EQ(DailyManager::Today(), "2024-05-12") << "the tap comes after midnight";
+  EXPECT_EQ(Collect(1), 2) << "day 2's keys";
+  EXPECT_EQ(SettingsStore::Get().GetString("LastSignDay"), "2024-05-11");
+  EXPECT_EQ(SettingsStore::Get().GetInt("Day0"), 1);
+  EXPECT_EQ(SettingsStore::Get().GetInt("Day1"), 1) << "the streak was restarted";
+  Launch("2024-05-12", "00:00:30");
+  ASSERT_TRUE(CalendarShown()) << "the new day can be signed";
+  EXPECT_EQ(Title(), "DAY 3");
+  EXPECT_EQ(Collect(1), 2);
 }
 
 TEST_F(Daily, AVideoThatNeverEndsSignsNothingAndKeepsBothButtons) {

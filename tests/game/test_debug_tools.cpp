@@ -1,9 +1,11 @@
-// The debug overlay and the tester's panel in the shipped game, run by the App headless: off
-// unless F2 or --debug turns it on, the numbers it shows, the key label following the balance and
-// the test button flying one key to the counter through the real fly-in.
+// The debug overlay and the tester's panel in the shipped game, run by the App headless: a --debug
+// run alone has them (F2 there hides and shows them again; in a player's run F2 opens nothing and
+// no key can be had from it), the numbers it shows, the key label following the balance and the
+// test button flying one key to the counter through the real fly-in.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -13,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HelpOverlay.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/debug/TestPanel.h"
@@ -65,8 +68,11 @@ class DebugTools : public GameWorld {
   AppOptions options_;
 };
 
-TEST_F(DebugTools, F2ShowsAndHidesTheOverlayWithTrueNumbersKeysAndAFlyIn) {
+TEST_F(DebugTools, InADebugRunF2HidesAndShowsTheOverlayWithTrueNumbersKeysAndAFlyIn) {
+  options_.debug = true;
   Start();
+  ASSERT_TRUE(App::DebugVisible());
+  F2();
   EXPECT_FALSE(App::DebugVisible());
   EXPECT_EQ(Find("[UI]/TestPanel"), nullptr) << "nothing of it is live while off";
 
@@ -98,11 +104,38 @@ TEST_F(DebugTools, F2ShowsAndHidesTheOverlayWithTrueNumbersKeysAndAFlyIn) {
   EXPECT_EQ(Find("[UI]/TestPanel"), nullptr);
 }
 
+TEST_F(DebugTools, APlayersRunHasNeitherTheTestPanelNorItsFreeKeys) {
+  Start();
+  const int before = CoinManager::coin();
+  for (int i = 0; i < 3; ++i) {
+    F2();
+    EXPECT_FALSE(App::DebugVisible()) << "F2 press " << i + 1;
+    EXPECT_EQ(Find("[UI]/TestPanel"), nullptr) << "F2 press " << i + 1;
+    if (Find("TestPanel/FlyBtn")) TapOnce("TestPanel/FlyBtn");  // what a player would try
+  }
+  App::SetDebugVisible(true);  // nothing else can turn it on either
+  Steps(2);
+  EXPECT_FALSE(App::DebugVisible());
+  EXPECT_EQ(Find("[UI]/TestPanel"), nullptr);
+  Steps(75);
+  EXPECT_EQ(CoinManager::coin(), before);
+}
+
 TEST_F(DebugTools, TheCommandLineSwitchShowsItFromTheStart) {
   options_.debug = true;
   Start();
   EXPECT_TRUE(App::DebugVisible());
   EXPECT_NE(Find("[UI]/TestPanel"), nullptr);
+}
+
+TEST(DebugKeyHelp, TheKeyListNamesF2InADebugRunOnly) {
+  for (bool chinese : {false, true})
+    for (bool debugRun : {false, true}) {
+      const auto keys = HelpOverlay::Keys(chinese, debugRun);
+      EXPECT_EQ(std::count(keys.begin(), keys.end(), "F2"), debugRun ? 1 : 0)
+          << (chinese ? "Chinese" : "English") << (debugRun ? ", debug run" : ", player's run");
+      EXPECT_EQ(std::count(keys.begin(), keys.end(), "F3"), 1) << "the other keys stay";
+    }
 }
 
 TEST(DebugStats, TheTextRoundsTheNumbersAndNamesTheDevice) {

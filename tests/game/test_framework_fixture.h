@@ -112,6 +112,15 @@ class GameWorld : public ::testing::Test {
     Input::FeedPointer(0, at, false);
     Frames(1);
   }
+  // The shipped first level is solved by tapping its numbers in the order of the size each is
+  // drawn: the huge 3, the 15 and the 99 are counted, and the tiny 8 completes it at once.
+  void TapLevel01UpToItsLastNumber() {
+    for (const char* n : {"Level01/Game/Num3", "Level01/Game/Num15", "Level01/Game/Num99"}) Tap(n);
+  }
+  void SolveLevel01() {
+    TapLevel01UpToItsLastNumber();
+    Tap("Level01/Game/Num8");
+  }
   // The first start of a day opens the sign-in calendar over the start screen; a player collects
   // the day's keys to get past it.
   void CollectTodaysKeys() {

@@ -492,7 +492,7 @@ TEST_F(Catalogue, ABrokenLevelFileIsReportedWhenShownAndThePlayerCarriesOn) {
   LevelController* lc = Start();
   lc->levelBehaviourList[1] = LazyTemplate<LevelBehaviour>(std::string("levels/LBroken"));
   Log::Capture log;
-  lc->ShowLevel(1, false);
+  EXPECT_FALSE(lc->ShowLevel(1, false)) << "the caller keeps its screen";
   EXPECT_EQ(Current(), nullptr);
   const auto& lines = log.Lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {

@@ -36,10 +36,10 @@ struct LanguageCase {
 };
 
 TEST_F(ShippedGame, QuickStartSolveVictoryNextAndRestartInBothLanguages) {
-  for (const LanguageCase& c : {LanguageCase{ZepKit::kEnglish, "Tap the biggest number",
-                                             "Sharp eyes! You saw what others miss.", "Level 1"},
-                                LanguageCase{ZepKit::kChineseSimplified, "点一下最大的数字",
-                                             "眼光真准！别人看不到的，你都看到了。", "关卡 1"}}) {
+  for (const LanguageCase& c : {LanguageCase{ZepKit::kEnglish, "Tap the numbers, biggest first",
+                                             "Sharp eyes! Here only the size counted.", "Level 1"},
+                                LanguageCase{ZepKit::kChineseSimplified, "从大到小，把数字点一遍",
+                                             "眼光真准！这一关只看个头。", "关卡 1"}}) {
     SCOPED_TRACE(c.language);
     SettingsStore::Get().DeleteAll();
     Start(c.language);
@@ -50,9 +50,10 @@ TEST_F(ShippedGame, QuickStartSolveVictoryNextAndRestartInBothLanguages) {
     EXPECT_EQ(TextOf("Level01/LevelUIPanel/LevelText"), c.caption);
     EXPECT_TRUE(GameController::gaming);
 
-    Tap("Level01/Game/Num99");  // the highest value is the wrong answer
+    Tap("Level01/Game/Num99");  // the highest value first is a wrong start
     EXPECT_TRUE(GameController::gaming);
-    SolveAndWait("Level01/Game/Num3");
+    TapLevel01UpToItsLastNumber();
+    SolveAndWait("Level01/Game/Num8");
     EXPECT_EQ(Find("Levels/Level01"), nullptr) << "the finished level is gone";
     EXPECT_EQ(TextOf("VictoryPanel/VictoryText"), c.level1Victory);
     EXPECT_EQ(SettingsStore::Get().GetInt("levelNumber", 1), 2);

@@ -3,6 +3,7 @@
 // victory panel's exits, the HUD while no level is played, the level board on several screens,
 // and the self-running animations.
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/plugins/DesktopAdNetwork.h"
@@ -17,6 +18,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/UIJumpTween.h"
 #include "game/level/VictoryPanel.h"
+#include "game/framework/SaveNotice.h"
 #include "tests/game/test_framework_fixture.h"
 
 namespace brimble::testing {
@@ -263,7 +265,7 @@ TEST_F(Screens, TheHudIgnoresBackHintAndSkipWhileNoLevelIsPlayed) {
   Start();
   Tap("StartPanel/QStartBtn");
   SettleAds();
-  Tap("Level01/Game/Num3");  // solved: the victory figure shows, the level stays two seconds
+  SolveLevel01();  // solved: the victory figure shows, the level stays two seconds
   ASSERT_FALSE(GameController::gaming);
   for (const char* b : {"LevelUIPanel/BackBtn", "LevelUIPanel/Hint", "LevelUIPanel/SkipBtn"}) {
     Tap(b);
@@ -277,7 +279,7 @@ TEST_F(Screens, TheHudIgnoresBackHintAndSkipWhileNoLevelIsPlayed) {
 TEST_F(Screens, HidingTheVictoryPanelKillsTheBobHidesTheNativeAdAndTheFigure) {
   Start();
   Tap("StartPanel/QStartBtn");
-  Tap("Level01/Game/Num3");
+  SolveLevel01();
   Seconds(2.1f);
   auto* victory = UIManager::GetPanel<VictoryPanel>();
   ASSERT_TRUE(victory && victory->ShowIng());
@@ -297,7 +299,7 @@ TEST_F(Screens, HidingTheVictoryPanelKillsTheBobHidesTheNativeAdAndTheFigure) {
 TEST_F(Screens, ShopAndBackFromTheVictoryPanelReplaysTheSwingInWithoutTheFigure) {
   Start();
   Tap("StartPanel/QStartBtn");
-  Tap("Level01/Game/Num3");
+  SolveLevel01();
   Seconds(2.6f);
   auto* victory = UIManager::GetPanel<VictoryPanel>();
   ASSERT_TRUE(victory && victory->ShowIng());
@@ -343,6 +345,58 @@ TEST_F(Screens, NextOnTheLastLevelShowsTheSelectionWithTheFinishedNote) {
   Tap("LevelSelectPanel/BackBtn");
   Tap("StartPanel/LevelBtn");
   EXPECT_FALSE(Shown("LevelSelectPanel/AllDone"));
+}
+
+// A level whose file cannot be read: whichever way the player asked for it, the screen they asked
+// from stays up, no level starts, and the notice strip says so in the game's own words.
+TEST_F(Screens, ALevelThatCannotBeOpenedKeepsTheScreenItWasAskedFromAndSaysSo) {
+  struct Case {
+    const char* how;
+    const char* screen;  // the calling screen, still shown afterwards
+    std::function<void()> ask;
+  } cases[] = {
+      {"quick start", "[UI]/StartPanel", [this] { Tap("StartPanel/QStartBtn"); }},
+      {"level button", "[UI]/LevelSelectPanel",
+       [this] {
+         Tap("StartPanel/LevelBtn");
+         Tap("ScrollContent/Level2");
+       }},
+      {"victory Next", "[UI]/VictoryPanel",
+       [this] {
+         Tap("StartPanel/LevelBtn");
+         Tap("ScrollContent/Level1");
+         ASSERT_NE(Levels()->currentLevel.get(), nullptr);
+         Levels()->currentLevel->LevelComplete();
+         Seconds(2.1f);
+         ASSERT_TRUE(Shown("[UI]/VictoryPanel"));
+         Tap("VictoryPanel/NextBtn");
+       }},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (!first) {  // each way from a fresh start
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    SettingsStore::Get().SetInt("levelNumber", 3);
+    SettingsStore::Get().SetInt("QuickLevelIndex", 1);
+    DesktopAdNetwork::SetFill(DesktopAdNetwork::Fill::Never);  // no reward level in between
+    Start();
+    Levels()->levelBehaviourList[1] =
+        LazyTemplate<LevelBehaviour>(std::string("levels/NoSuchLevelFile"));
+    c.ask();
+    Frames(2);
+    EXPECT_TRUE(Shown(c.screen)) << "the calling screen was hidden";
+    EXPECT_EQ(Levels()->currentLevel.get(), nullptr);
+    EXPECT_FALSE(GameController::gaming);
+    ASSERT_TRUE(Shown("[Notice]/SaveBanner")) << "the player is told";
+    EXPECT_EQ(TextOf("SaveBanner/Text"), StringClass::UI(SaveNotice::kLevelTextId));
+    Seconds(7.f);
+    EXPECT_FALSE(Shown("[Notice]/SaveBanner")) << "the strip goes after its seconds";
+    EXPECT_TRUE(Shown(c.screen));
+  }
 }
 
 TEST_F(Screens, TheLevelBoardWrapsItsButtonsOnEveryScreenShape) {

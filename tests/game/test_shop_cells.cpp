@@ -1,6 +1,7 @@
 // The shop screen as the player uses it: each cell's overlay and label by state, buying with
 // just enough or too few keys, the video-then-price skin, equipping, the video icon, the close
 // button's return action and the hidden god-mode gesture.
+#include "engine/platform/App.h"
 #include "engine/ui/Image.h"
 #include "game/economy/ShopItemUI.h"
 #include "game/economy/ShopPanel.h"
@@ -201,9 +202,18 @@ TEST_F(ShopScreen, TheCloseButtonHidesTheShopAndRunsTheOpenersReturnEveryTime) {
   EXPECT_EQ(returns, 2);
 }
 
-// Pointer down and up on the middle of the object, `held` seconds apart.
+// Pointer down and up on the middle of the object, `held` seconds apart. A tester's (--debug) run
+// unless a test says otherwise.
 class Gesture : public ShopScreen {
  protected:
+  void SetUp() override {
+    ShopScreen::SetUp();
+    App::SetDebugRun(true);
+  }
+  void TearDown() override {
+    App::SetDebugRun(false);
+    ShopScreen::TearDown();
+  }
   void Press(const std::string& path, float held) {
     const Vec2 at = EventSystem::ScreenRectOf(*Find(path)).Center();
     Input::FeedPointer(0, at, true);
@@ -215,6 +225,16 @@ class Gesture : public ShopScreen {
     for (int i = 0; i < n; ++i) Press("ShopPanel/Ribbon", apart / 2), Seconds(apart / 2);
   }
 };
+
+TEST_F(Gesture, InAPlayersRunTheGestureGivesNothing) {
+  App::SetDebugRun(false);
+  Open();
+  const int before = CoinManager::coin();
+  Taps(5, 0.2f);
+  Press("ShopPanel/Bag", 2.5f);
+  EXPECT_FALSE(GameController::godmode);
+  EXPECT_EQ(CoinManager::coin(), before);
+}
 
 TEST_F(Gesture, QuickTapsOnTheTitleThenAHoldOnTheBagTurnOnGodModeOnce) {
   Open();

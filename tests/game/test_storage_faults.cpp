@@ -108,9 +108,9 @@ TEST_F(StorageFaults, ThePlayerIsToldOnceAndTheStoredProgressStaysShownAndWhole)
                         "\nexpect setting levelNumber == 3\ntap QStartBtn\nwait 1\n"
                         "wait 6\nexpect hidden SaveBanner\n");
     const std::string cmd = c.prefix + "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                            BRIMBLE_BINARY + "' --headless --screen 360x640 --lang " + c.lang +
-                            " --data-dir '" + data.string() + "' --script '" + script.string() +
-                            "' 2>'" + (dir_ / "err.txt").string() + "'";
+                            BRIMBLE_BINARY + "' --verbose --headless --screen 360x640 --lang " +
+                            c.lang + " --data-dir '" + data.string() + "' --script '" +
+                            script.string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
     const int status = std::system(("sh -c \"" + cmd + "\"").c_str());
     const std::string err = ReadAll(dir_ / "err.txt");
     ASSERT_TRUE(WIFEXITED(status)) << err;
@@ -188,8 +188,9 @@ TEST_F(StorageFaults, ANewerStoreIsKeptAndADamagedOneSetAsideWithTheirNotices) {
                                      : std::string()) +
                         "\ntap QStartBtn\nwait 1\nwait 6\nexpect hidden SaveBanner\n");
     const std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                            std::string(BRIMBLE_BINARY) + "' --headless --screen 360x640 --lang " +
-                            c.lang + " --data-dir '" + data.string() + "' --script '" +
+                            std::string(BRIMBLE_BINARY) +
+                            "' --verbose --headless --screen 360x640 --lang " + c.lang +
+                            " --data-dir '" + data.string() + "' --script '" +
                             script.string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
     const std::string err = ReadAll(dir_ / "err.txt");

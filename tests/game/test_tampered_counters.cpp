@@ -117,8 +117,9 @@ TEST_F(TamperedCounters, TheGiftsCountersAreTakenSafely) {
   } cases[] = {
       // Gifts taken: the count picks the wait after the last one (its start is now).
       {"CountDownTargetNum", "2", "02:00:00", ""},
-      {"CountDownTargetNum", "-1", "30:00", "is -1, outside 0..2147483647; taken as 0"},
-      {"CountDownTargetNum", "-2147483648", "30:00", "outside 0.."},
+      // A negative count has its own row in the table of waits: the longest.
+      {"CountDownTargetNum", "-1", "08:00:00", ""},
+      {"CountDownTargetNum", "-2147483648", "08:00:00", ""},
       {"CountDownTargetNum", "2147483647", "08:00:00", ""},
       {"CountDownTargetNum", "99999999999", "30:00", "holds an integer beyond 32 bits"},
       {"CountDownTargetNum", "'3'", "04:00:00", "is the text \"3\", not an integer; taken as 3"},
@@ -161,19 +162,21 @@ TEST_F(TamperedCounters, TheGiftsCountersAreTakenSafely) {
 
 TEST_F(TamperedCounters, TakingAGiftAfterAHugeCountNeitherWrapsNorShortensTheWait) {
   LocalClock::SetStart({2024, 7, 1, 9, 0, 0});
-  for (const char* sql : {"2147483647", "'2147483647'", "-7"}) {
-    SCOPED_TRACE(sql);
+  struct Case {
+    const char* sql;
+    int next;  // the count stored by the take
+  } cases[] = {{"2147483647", 101}, {"'2147483647'", 101}, {"-7", -6}, {"-2147483648", INT_MIN + 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
     SettingsStore::Get().DeleteAll();
-    Tamper("CountDownTargetNum", sql);
+    Tamper("CountDownTargetNum", c.sql);
     Scene::Get().Clear();
     LoadText(kGiftScene);
     Frames(1);
     ASSERT_EQ(TextOf("Label"), "READY!");
     Find("Gift")->GetComponent<GiftManager>()->OnGiftBtnClick();
-    const int n = SettingsStore::Get().GetInt("CountDownTargetNum", -1);
-    EXPECT_GE(n, 1);
-    EXPECT_LE(n, 101);
-    EXPECT_NEAR(Countdown(TextOf("Label")).second, std::string(sql) == "-7" ? 1800 : 28800, 1);
+    EXPECT_EQ(SettingsStore::Get().GetInt("CountDownTargetNum", 0), c.next);
+    EXPECT_NEAR(Countdown(TextOf("Label")).second, 28800, 1) << "still the longest wait";
   }
 }
 

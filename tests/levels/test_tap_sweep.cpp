@@ -28,8 +28,7 @@ using brimble::test::SeedPlayer;
 
 // Levels whose answer is one plain tap on the right thing: a sweep finds it by design.
 const std::map<std::string, std::string> kAnswerIsATap = {
-    {"Level01", "the answer is a tap on the number drawn biggest"},
-    {"Level03", "the answer is a tap on the word of the question"},
+    {"Level03", "the answer is three taps running on the word of the question"},
     {"Level27", "the answer is taps on the question's own small words"},
 };
 

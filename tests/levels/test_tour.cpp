@@ -29,9 +29,13 @@ TEST(Tour, PlaysEveryLevelInOrderAndEndsAtTheSelection) {
   fs::create_directories(dir);
   const fs::path data = dir / "data";
   const std::string cmd =
-      std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + BRIMBLE_BINARY +
-      "' --tour --lang zh --clock 2026-03-02T10:00:00 --data-dir '" + data.string() +
-      "' >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+      // Under the sanitizers, their own summary at exit is not the game's output.
+      std::string(
+          "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" "
+          "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
+      BRIMBLE_BINARY + "' --tour --lang zh --clock 2026-03-02T10:00:00 --data-dir '" +
+      data.string() + "' >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() +
+      "'";
   const int status = std::system(cmd.c_str());
   const std::string out = ReadAll(dir / "out.txt");
   ASSERT_TRUE(WIFEXITED(status));
@@ -73,6 +77,13 @@ TEST(Tour, PlaysEveryLevelInOrderAndEndsAtTheSelection) {
   EXPECT_EQ(shots, played);
   // The tour ends with the level selection shown: the game logs it when the last level is left.
   EXPECT_NE(ReadAll(data / "brimble.log").find("LevelOver\n"), std::string::npos);
+  // One line a level on standard output is the whole report: the game's everyday diagnostics
+  // went to the log, and standard error has nothing but warnings and errors.
+  std::istringstream errors(ReadAll(dir / "err.txt"));
+  for (std::string e; std::getline(errors, e);)
+    EXPECT_TRUE(e.find(": warning: ") != std::string::npos ||
+                e.find(": error: ") != std::string::npos)
+        << "not a warning on standard error: " << e;
   if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -38,6 +38,7 @@ struct State {
   DesktopAdNetwork::Overlay showing = DesktopAdNetwork::Overlay::None;
   std::string placement;  // of the shown overlay
   float elapsed = 0;      // seconds the overlay has been up
+  double shownAt = 0;     // unscaled seconds since start when the overlay came up
   bool banner = false;
   int bannerPosition = 0;
   bool native = false;
@@ -128,6 +129,7 @@ native::Result ShowVideoAd(const native::Args& a) {
   state.showing = DesktopAdNetwork::Overlay::Video;
   state.placement = placement;
   state.elapsed = 0;
+  state.shownAt = Time::unscaledTime;
   Send("rewardedVideoDidAppear", placement);
   DesktopAdOverlay::Sync();
   return {};
@@ -147,6 +149,7 @@ native::Result ShowInterstitialAd(const native::Args& a) {
   state.showing = DesktopAdNetwork::Overlay::Interstitial;
   state.placement = placement;
   state.elapsed = 0;
+  state.shownAt = Time::unscaledTime;
   Send("interstitialDidAppear", placement);
   DesktopAdOverlay::Sync();
   return {};
@@ -356,6 +359,17 @@ void DesktopAdNetwork::ClickAd() {
       CloseAd();  // an interstitial goes away at the first click
       break;
   }
+}
+
+void DesktopAdNetwork::TouchAd(double pressTime) {
+  if (state.showing == Overlay::None) return;
+  // A tap meant for the game (Next, reached for just as the ad came up) is not the player's
+  // choice of the ad: real networks count none that began before the ad or in its first second.
+  if (pressTime < state.shownAt + kClickGuardSeconds) {
+    Log::Line(std::string(kModule) + ": a touch from the ad's first second is not a click");
+    return;
+  }
+  ClickAd();
 }
 
 void DesktopAdNetwork::ClickNativeAd() {

@@ -69,6 +69,10 @@ class DesktopAdNetwork {
   static void CloseAd();        // the close button: finishes a played video, or closes early
   static void ClickAd();        // a tap on the ad itself
   static void ClickNativeAd();  // a tap on the native-ad card
+  // A finished touch on the ad that was pressed at `pressTime` (unscaled seconds since start): a
+  // click unless it began before the overlay came up or within kClickGuardSeconds of it.
+  static void TouchAd(double pressTime);
+  static constexpr float kClickGuardSeconds = 1.f;
 
   // Advances the network by `seconds` of real time; the frame hook calls it once per frame.
   static void Tick(float seconds);

@@ -13,6 +13,7 @@
 #include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
@@ -44,7 +45,7 @@ constexpr const char* kLayout = R"(<Object name="[HouseAds]">
   </Object>
   <Object name="Overlay" active="false" rect="anchorMin=0,0 anchorMax=1,1">
     <Image color="#120B07EB"/>
-    <Object name="Card" rect="size=900,1240"><Image sprite="art/ui/panel"/><Button/>
+    <Object name="Card" rect="size=900,1240"><Image sprite="art/ui/panel"/>
       <Object name="Shine" rect="pos=0,240 size=760,760"><Image sprite="art/ui/shine" preserveAspect="true" raycastTarget="false"/></Object>
       <Object name="Logo" rect="pos=0,240 size=560,560"><Image sprite="art/ui/logo" preserveAspect="true" raycastTarget="false"/></Object>
       <Object name="Hero" rect="pos=250,-40 size=260,260"><Image sprite="art/props/cat" preserveAspect="true" raycastTarget="false"/></Object>
@@ -74,6 +75,15 @@ void SetText(const char* path, const std::string& text) {
     if (auto* t = o->GetComponent<Text>()) t->SetText(text);
 }
 
+// The ad's own face. Its clicks go through the network's guard with the moment the touch began,
+// which a Button does not pass on.
+class AdFace : public Extends<AdFace, Component>, public IPointerClickHandler {
+ public:
+  void OnPointerClick(const PointerEventData& e) override {
+    DesktopAdNetwork::TouchAd(e.pressTime);
+  }
+};
+
 void OnClick(const char* path, void (*fn)()) {
   if (SceneObject* o = Part(path))
     if (auto* b = o->GetComponent<Button>()) b->onClick.AddListener(fn);
@@ -92,7 +102,7 @@ SceneObject* Build() {
   SceneObject* o = Scene::Get().Adopt(std::move(roots[0]));
   Scene::Get().DontDestroyOnLoad(o);
   root = o;
-  OnClick("Overlay/Card", DesktopAdNetwork::ClickAd);
+  if (SceneObject* card = Part("Overlay/Card")) card->AddComponent<AdFace>();
   OnClick("Overlay/Skip", DesktopAdNetwork::CloseAd);
   OnClick("Overlay/Close", DesktopAdNetwork::CloseAd);
   OnClick("Native", DesktopAdNetwork::ClickNativeAd);
