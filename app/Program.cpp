@@ -15,6 +15,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "engine/platform/plugins/LocalNotifications.h"
+#include "game/framework/GameReset.h"
 
 namespace brimble {
 
@@ -154,6 +155,9 @@ int RunProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     probe.Release();
     LocalNotifications::ReportOpened(o.fromReminder);
   }
+  // Every run of the game starts from the game's fresh state, also the second run of a process
+  // (the tests drive the program in-process).
+  ResetGameState();
   if (o.tour) return RunTour(o, out, err);
   if (!o.script.empty()) return RunScript(o, out, err);
   return RunPlay(o, out, err);

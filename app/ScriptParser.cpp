@@ -1,6 +1,7 @@
 // The input-script parser: one command a line, checked whole before anything runs, every error
 // naming the file and the line.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -137,31 +138,33 @@ class Parser {
     return false;
   }
 
-  bool OneLine(std::string_view raw, const std::string& file, int lineNo, int depth) {
-    Line line(raw);
-    if (line.AtEnd()) return true;
-    if (quitSeen_)
-      return Fail(file, lineNo,
-                  "nothing may follow 'quit' (" + quitWhere_ + "): it ends the script");
-    std::string word, why;
-    line.Word(word, why);
+  // One line being read: its words, the command it makes, and the readers every verb uses. Each
+  // reader reports its own error and returns false.
+  struct Reader {
+    Parser& parser;
+    Line line;
     Command c;
-    c.file = file;
-    c.line = lineNo;
-    auto fail = [&](const std::string& what) { return Fail(file, lineNo, what); };
-    auto need = [&](std::string& w, const char* what) {
+    std::string word, why;
+    int depth;
+
+    bool fail(const std::string& what) { return parser.Fail(c.file, c.line, what); }
+    bool need(std::string& w, const char* what) {
       if (line.Word(w, why)) return true;
-      fail(why.empty() ? std::string("missing ") + what + " after '" + word + "'" : why);
-      return false;
-    };
-    auto number = [&](float& v, const char* what, bool nonNegative) {
+      return fail(why.empty() ? std::string("missing ") + what + " after '" + word + "'" : why);
+    }
+    bool number(float& v, const char* what, bool nonNegative) {
       std::string w;
       if (!need(w, what)) return false;
       if (!ParseFloat(w, v) || (nonNegative && v < 0))
-        return fail("bad number '" + w + "' for " + what), false;
+        return fail("bad number '" + w + "' for " + what);
       return true;
-    };
-    auto target = [&](Target& t) {
+    }
+    bool seconds() {
+      c.hasSeconds = true;
+      return number(c.seconds, "seconds", true);
+    }
+    bool optionalSeconds() { return line.AtEnd() || seconds(); }
+    bool target(Target& t) {
       std::string w;
       if (!need(w, "a target")) return false;
       if (!w.empty() && w.front() == '@') {
@@ -169,171 +172,254 @@ class Parser {
         if (comma == std::string::npos ||
             !ParseFloat(std::string_view(w).substr(1, comma - 1), t.point.x) ||
             !ParseFloat(std::string_view(w).substr(comma + 1), t.point.y))
-          return fail("bad screen point '" + w + "' (write @X,Y in pixels)"), false;
+          return fail("bad screen point '" + w + "' (write @X,Y in pixels)");
         t.isPoint = true;
         return true;
       }
-      if (w.empty()) return fail("empty target name"), false;
+      if (w.empty()) return fail("empty target name");
       t.path = w;
       return true;
-    };
-    auto objectTarget = [&](Target& t, const std::string& what) {
+    }
+    bool objectTarget(Target& t, const std::string& what) {
       if (!target(t)) return false;
-      if (t.isPoint) return fail("'" + what + "' needs an object name, not a screen point"), false;
+      if (t.isPoint) return fail("'" + what + "' needs an object name, not a screen point");
       return true;
-    };
-    auto optionalSeconds = [&]() {
-      if (line.AtEnd()) return true;
-      c.hasSeconds = true;
-      return number(c.seconds, "seconds", true);
-    };
-    auto end = [&]() {
+    }
+    // One of `choices` (written "a, b or c" in the error), as its index.
+    bool choice(std::initializer_list<const char*> choices, const char* said, int& index) {
+      std::string w;
+      if (!need(w, said)) return false;
+      index = 0;
+      for (const char* ch : choices) {
+        if (w == ch) return true;
+        ++index;
+      }
+      return fail(std::string("expected ") + said + ", found '" + w + "'");
+    }
+    bool end() {
       std::string extra;
       if (line.Word(extra, why)) return fail("unexpected '" + extra + "' at the end of the line");
       if (!why.empty()) return fail(why);
       return true;
-    };
-
-    if (word == "wait") {
-      c.op = Op::Wait;
-      c.hasSeconds = true;
-      if (!number(c.seconds, "seconds", true)) return false;
-    } else if (word == "frames") {
-      c.op = Op::Frames;
-      std::string w;
-      if (!need(w, "a frame count")) return false;
-      if (!ParseInt(w, c.count) || c.count < 0) return fail("bad number '" + w + "' for frames");
-    } else if (word == "level") {
-      // A position in play order from 1, or the name of a level's root object ("Level03").
-      c.op = Op::Level;
-      std::string w;
-      if (!need(w, "a level number or name")) return false;
-      const bool numeric = w.find_first_not_of("+-0123456789") == std::string::npos;
-      if (numeric && (!ParseInt(w, c.count) || c.count < 1))
-        return fail("bad number '" + w + "' for level");
-      if (!numeric) c.name = w;
-    } else if (word == "tap" || word == "press") {
-      c.op = word == "tap" ? Op::Tap : Op::Press;
-      if (!target(c.a)) return false;
-    } else if (word == "release" || word == "lift") {
-      c.op = word == "release" ? Op::Release : Op::Lift;
-    } else if (word == "move") {
-      c.op = Op::Move;
-      if (!target(c.a) || !optionalSeconds()) return false;
-    } else if (word == "drag") {
-      c.op = Op::Drag;
-      std::string to;
-      if (!target(c.a) || !need(to, "'to'")) return false;
-      if (to != "to") return fail("expected 'to' after the first target, found '" + to + "'");
-      if (!target(c.b) || !optionalSeconds()) return false;
-    } else if (word == "hold") {
-      c.op = Op::Hold;
-      c.hasSeconds = true;
-      if (!target(c.a) || !number(c.seconds, "seconds", true)) return false;
-    } else if (word == "two") {
-      c.op = Op::Two;
-      if (!target(c.a) || !target(c.b)) return false;
-    } else if (word == "pinch") {
-      c.op = Op::Pinch;
-      std::string dir;
-      if (!target(c.a) || !need(dir, "'in' or 'out'")) return false;
-      if (dir != "in" && dir != "out") return fail("expected 'in' or 'out', found '" + dir + "'");
-      c.pinchOut = dir == "out";
-      if (!number(c.pixels, "pixels", true) || !optionalSeconds()) return false;
-    } else if (word == "tilt") {
-      c.op = Op::Tilt;
-      if (!number(c.tilt.x, "x", false) || !number(c.tilt.y, "y", false) ||
-          !number(c.tilt.z, "z", false))
-        return false;
-    } else if (word == "shake") {
-      c.op = Op::Shake;
-      c.hasSeconds = true;
-      if (!number(c.seconds, "seconds", true)) return false;
-    } else if (word == "key") {
-      c.op = Op::Key;
-      std::string name;
-      if (!need(name, "a key name")) return false;
-      Key k = Key::None;
-      if (!KeyFromName(name, k)) return fail("unknown key '" + name + "'");
-      c.key = static_cast<int>(k);
-    } else if (word == "type") {
-      c.op = Op::Type;
-      c.text = line.Rest();
-      if (c.text.empty()) return fail("missing text after 'type'");
-      return Add(std::move(c));
-    } else if (word == "focus") {
-      std::string w;
-      if (!need(w, "'lost' or 'gained'")) return false;
-      if (w != "lost" && w != "gained")
-        return fail("expected 'lost' or 'gained', found '" + w + "'");
-      c.op = w == "lost" ? Op::FocusLost : Op::FocusGained;
-    } else if (word == "quit") {
-      c.op = Op::Quit;
-      quitSeen_ = true;
-      quitWhere_ = c.Where();
-    } else if (word == "ads") {
-      c.op = Op::Ads;
-      std::string w;
-      if (!need(w, "fill, nofill or fail")) return false;
-      if (w == "fill")
-        c.ads = AdsMode::Fill;
-      else if (w == "nofill")
-        c.ads = AdsMode::NoFill;
-      else if (w == "fail")
-        c.ads = AdsMode::Fail;
-      else
-        return fail("expected fill, nofill or fail, found '" + w + "'");
-    } else if (word == "screenshot") {
-      c.op = Op::Screenshot;
-      if (!need(c.name, "a file name")) return false;
-    } else if (word == "expect") {
-      std::string kind;
-      if (!need(kind, "what to expect")) return false;
-      if (kind == "setting" || kind == "text") {
-        c.op = kind == "setting" ? Op::ExpectSetting : Op::ExpectText;
-        std::string left;
-        if (!line.Comparison(left, c.text, why))
-          return fail(why.empty() ? "missing " + std::string(kind == "setting" ? "key" : "target") +
-                                        " after 'expect " + kind + "'"
-                                  : why);
-        if (c.op == Op::ExpectSetting) {
-          if (left.empty()) return fail("empty setting key");
-          c.name = left;
-        } else {
-          if (left.empty()) return fail("empty target name");
-          if (left.front() == '@')
-            return fail("'expect text' needs an object name, not a screen point");
-          c.a.path = left;
-        }
-        return Add(std::move(c));
-      }
-      if (kind == "visible" || kind == "hidden") {
-        c.op = kind == "visible" ? Op::ExpectVisible : Op::ExpectHidden;
-        if (!objectTarget(c.a, "expect " + kind)) return false;
-      } else if (kind == "log") {
-        c.op = Op::ExpectLog;
-        c.text = line.Rest();
-        if (c.text.empty()) return fail("missing log line after 'expect log'");
-        return Add(std::move(c));
-      } else {
-        return fail("unknown expectation '" + kind + "' (setting, visible, hidden, text or log)");
-      }
-    } else if (word == "include") {
-      std::string name;
-      if (!need(name, "a file name") || !end()) return false;
-      if (depth >= kMaxIncludeDepth)
-        return fail("includes nested too deep (a file including itself?)");
-      std::filesystem::path p(name);
-      if (p.is_relative()) p = std::filesystem::path(file).parent_path() / p;
-      std::string text, readError;
-      if (!ReadFile(p, text, readBytes_, readError))
-        return fail("cannot read included file '" + p.string() + "'" + readError);
-      return Text(text, p.string(), depth + 1);
-    } else {
-      return fail("unknown command '" + word + "'");
     }
-    if (!end()) return false;
-    return Add(std::move(c));
+  };
+
+  // What a verb leaves to do: check that the line ends and add the command, or nothing (the verb
+  // took the rest of the line as text, or read an included file).
+  enum class Then { EndAndAdd, Done };
+  struct Verb {
+    std::string_view name;
+    bool (*read)(Reader&, Then&);
+  };
+
+  static bool ReadLevel(Reader& r, Then&) {
+    // A position in play order from 1, or the name of a level's root object ("Level03").
+    r.c.op = Op::Level;
+    std::string w;
+    if (!r.need(w, "a level number or name")) return false;
+    const bool numeric = w.find_first_not_of("+-0123456789") == std::string::npos;
+    if (numeric && (!ParseInt(w, r.c.count) || r.c.count < 1))
+      return r.fail("bad number '" + w + "' for level");
+    if (!numeric) r.c.name = w;
+    return true;
+  }
+  static bool ReadFrames(Reader& r, Then&) {
+    r.c.op = Op::Frames;
+    std::string w;
+    if (!r.need(w, "a frame count")) return false;
+    if (!ParseInt(w, r.c.count) || r.c.count < 0)
+      return r.fail("bad number '" + w + "' for frames");
+    return true;
+  }
+  static bool ReadDrag(Reader& r, Then&) {
+    r.c.op = Op::Drag;
+    std::string to;
+    if (!r.target(r.c.a) || !r.need(to, "'to'")) return false;
+    if (to != "to") return r.fail("expected 'to' after the first target, found '" + to + "'");
+    return r.target(r.c.b) && r.optionalSeconds();
+  }
+  static bool ReadPinch(Reader& r, Then&) {
+    r.c.op = Op::Pinch;
+    std::string dir;
+    if (!r.target(r.c.a) || !r.need(dir, "'in' or 'out'")) return false;
+    if (dir != "in" && dir != "out") return r.fail("expected 'in' or 'out', found '" + dir + "'");
+    r.c.pinchOut = dir == "out";
+    return r.number(r.c.pixels, "pixels", true) && r.optionalSeconds();
+  }
+  static bool ReadKey(Reader& r, Then&) {
+    r.c.op = Op::Key;
+    std::string name;
+    if (!r.need(name, "a key name")) return false;
+    Key k = Key::None;
+    if (!KeyFromName(name, k)) return r.fail("unknown key '" + name + "'");
+    r.c.key = static_cast<int>(k);
+    return true;
+  }
+  static bool ReadType(Reader& r, Then& then) {
+    r.c.op = Op::Type;
+    r.c.text = r.line.Rest();
+    if (r.c.text.empty()) return r.fail("missing text after 'type'");
+    then = Then::Done;
+    return r.parser.Add(std::move(r.c));
+  }
+  static bool ReadFocus(Reader& r, Then&) {
+    std::string w;
+    if (!r.need(w, "'lost' or 'gained'")) return false;
+    if (w != "lost" && w != "gained")
+      return r.fail("expected 'lost' or 'gained', found '" + w + "'");
+    r.c.op = w == "lost" ? Op::FocusLost : Op::FocusGained;
+    return true;
+  }
+  static bool ReadQuit(Reader& r, Then&) {
+    r.c.op = Op::Quit;
+    r.parser.quitSeen_ = true;
+    r.parser.quitWhere_ = r.c.Where();
+    return true;
+  }
+  static bool ReadAds(Reader& r, Then&) {
+    r.c.op = Op::Ads;
+    int i = 0;
+    if (!r.choice({"fill", "nofill", "fail"}, "fill, nofill or fail", i)) return false;
+    r.c.ads = std::array{AdsMode::Fill, AdsMode::NoFill, AdsMode::Fail}[static_cast<size_t>(i)];
+    return true;
+  }
+  static bool ReadExpect(Reader& r, Then& then) {
+    std::string kind;
+    if (!r.need(kind, "what to expect")) return false;
+    Command& c = r.c;
+    if (kind == "setting" || kind == "text") {
+      c.op = kind == "setting" ? Op::ExpectSetting : Op::ExpectText;
+      std::string left;
+      if (!r.line.Comparison(left, c.text, r.why))
+        return r.fail(r.why.empty()
+                          ? "missing " + std::string(kind == "setting" ? "key" : "target") +
+                                " after 'expect " + kind + "'"
+                          : r.why);
+      if (c.op == Op::ExpectSetting) {
+        if (left.empty()) return r.fail("empty setting key");
+        c.name = left;
+      } else {
+        if (left.empty()) return r.fail("empty target name");
+        if (left.front() == '@')
+          return r.fail("'expect text' needs an object name, not a screen point");
+        c.a.path = left;
+      }
+      then = Then::Done;
+      return r.parser.Add(std::move(c));
+    }
+    if (kind == "visible" || kind == "hidden") {
+      c.op = kind == "visible" ? Op::ExpectVisible : Op::ExpectHidden;
+      return r.objectTarget(c.a, "expect " + kind);
+    }
+    if (kind == "log") {
+      c.op = Op::ExpectLog;
+      c.text = r.line.Rest();
+      if (c.text.empty()) return r.fail("missing log line after 'expect log'");
+      then = Then::Done;
+      return r.parser.Add(std::move(c));
+    }
+    return r.fail("unknown expectation '" + kind + "' (setting, visible, hidden, text or log)");
+  }
+  static bool ReadInclude(Reader& r, Then& then) {
+    std::string name;
+    if (!r.need(name, "a file name") || !r.end()) return false;
+    if (r.depth >= kMaxIncludeDepth)
+      return r.fail("includes nested too deep (a file including itself?)");
+    std::filesystem::path p(name);
+    if (p.is_relative()) p = std::filesystem::path(r.c.file).parent_path() / p;
+    std::string text, readError;
+    if (!ReadFile(p, text, r.parser.readBytes_, readError))
+      return r.fail("cannot read included file '" + p.string() + "'" + readError);
+    then = Then::Done;
+    return r.parser.Text(text, p.string(), r.depth + 1);
+  }
+
+  // Every verb of the language, with what it reads after itself.
+  static constexpr Verb kVerbs[] = {
+      {"wait",
+       [](Reader& r, Then&) {
+         r.c.op = Op::Wait;
+         return r.seconds();
+       }},
+      {"frames", &ReadFrames},
+      {"level", &ReadLevel},
+      {"tap",
+       [](Reader& r, Then&) {
+         r.c.op = Op::Tap;
+         return r.target(r.c.a);
+       }},
+      {"press",
+       [](Reader& r, Then&) {
+         r.c.op = Op::Press;
+         return r.target(r.c.a);
+       }},
+      {"release",
+       [](Reader& r, Then&) {
+         r.c.op = Op::Release;
+         return true;
+       }},
+      {"lift",
+       [](Reader& r, Then&) {
+         r.c.op = Op::Lift;
+         return true;
+       }},
+      {"move",
+       [](Reader& r, Then&) {
+         r.c.op = Op::Move;
+         return r.target(r.c.a) && r.optionalSeconds();
+       }},
+      {"drag", &ReadDrag},
+      {"hold",
+       [](Reader& r, Then&) {
+         r.c.op = Op::Hold;
+         return r.target(r.c.a) && r.seconds();
+       }},
+      {"two",
+       [](Reader& r, Then&) {
+         r.c.op = Op::Two;
+         return r.target(r.c.a) && r.target(r.c.b);
+       }},
+      {"pinch", &ReadPinch},
+      {"tilt",
+       [](Reader& r, Then&) {
+         r.c.op = Op::Tilt;
+         return r.number(r.c.tilt.x, "x", false) && r.number(r.c.tilt.y, "y", false) &&
+                r.number(r.c.tilt.z, "z", false);
+       }},
+      {"shake",
+       [](Reader& r, Then&) {
+         r.c.op = Op::Shake;
+         return r.seconds();
+       }},
+      {"key", &ReadKey},
+      {"type", &ReadType},
+      {"focus", &ReadFocus},
+      {"quit", &ReadQuit},
+      {"ads", &ReadAds},
+      {"screenshot",
+       [](Reader& r, Then&) {
+         r.c.op = Op::Screenshot;
+         return r.need(r.c.name, "a file name");
+       }},
+      {"expect", &ReadExpect},
+      {"include", &ReadInclude},
+  };
+
+  bool OneLine(std::string_view raw, const std::string& file, int lineNo, int depth) {
+    Reader r{*this, Line(raw), Command{}, {}, {}, depth};
+    if (r.line.AtEnd()) return true;
+    r.c.file = file;
+    r.c.line = lineNo;
+    if (quitSeen_)
+      return r.fail("nothing may follow 'quit' (" + quitWhere_ + "): it ends the script");
+    r.line.Word(r.word, r.why);
+    const auto verb = std::find_if(std::begin(kVerbs), std::end(kVerbs),
+                                   [&](const Verb& v) { return v.name == r.word; });
+    if (verb == std::end(kVerbs)) return r.fail("unknown command '" + r.word + "'");
+    Then then = Then::EndAndAdd;
+    if (!verb->read(r, then)) return false;
+    if (then == Then::Done) return true;
+    return r.end() && Add(std::move(r.c));
   }
 
   bool Add(Command c) {

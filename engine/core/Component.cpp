@@ -32,7 +32,8 @@ bool Component::IsActiveAndEnabled() const {
 
 void Component::StartRoutine(Routine r) {
   if (!object_ || !object_->IsLive() || !object_->ActiveInTree() || object_->IsDestroying()) return;
-  r.Resume();  // runs up to its first wait
+  Scene::Dispatch guard(Scene::Get());  // the routine may destroy this component's object
+  r.Resume();                           // runs up to its first wait
   if (r.Done()) return;
   routines_.push_back(std::move(r));
   if (!inRoutineList_) Scene::Get().RequestRoutinePass(this);

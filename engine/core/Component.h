@@ -1,5 +1,6 @@
 // Component: the unit of behaviour on a scene object. Lifecycle steps are virtual and empty; the
-// scene calls them in the order documented in Scene.cpp.
+// scene calls them by the rules in Scene.cpp (creation, enable, disable, destroy) and in the order
+// of the frame in Engine.cpp (first-frame and every-frame steps).
 #pragma once
 #include <memory>
 #include <string>
@@ -39,7 +40,7 @@ class Component : public Entity {
   bool Awoken() const { return awoken_; }
   bool Started() const { return started_; }
 
-  // Lifecycle steps (see Scene.cpp for when each runs).
+  // Lifecycle steps (Scene.cpp and Engine.cpp say when each runs).
   virtual void Awake() {}        // creation step: once, when first active in the live tree
   virtual void OnEnable() {}     // each time it becomes active and enabled
   virtual void OnDisable() {}    // each time it stops being active and enabled
@@ -47,7 +48,9 @@ class Component : public Entity {
   virtual void Update() {}       // every frame
   virtual void LateUpdate() {}   // every frame, after routines and tweens
   virtual void FixedUpdate() {}  // every 0.02 s physics step
-  virtual void OnDestroy() {}    // once, when destroyed (only if it had its creation step)
+  // Once, when destroyed (only if it had its creation step). What it destroys in turn is queued
+  // and carried out after it returns (Scene.h, the guard).
+  virtual void OnDestroy() {}
   // At once, whenever the object is put under another parent (also in a detached tree), after
   // the move: for components laid out against their parent.
   virtual void OnParentChanged() {}
@@ -95,8 +98,9 @@ namespace detail {
 // Counts registrations, so that a lookup cached before a type was registered is made again.
 extern unsigned registryVersion;
 const TypeInfo* FindRegistered(std::type_index type);
-// Whether `type` is `wanted` or a registered type derived from it.
-bool DerivesFrom(const TypeInfo& type, const TypeInfo& wanted);
+// Whether `type` is `wanted` or a registered type derived from it (TypeInfo::IsA; declared here,
+// where TypeInfo is not complete, for ComponentAs).
+bool IsA(const TypeInfo& type, const TypeInfo& wanted);
 
 // The registered type of T, or null for a class the registry does not know (an interface, a
 // test's own component): found once, not hashed by name on every lookup.
@@ -121,7 +125,7 @@ T* ComponentAs(Component* c) {
   if constexpr (std::is_base_of_v<Component, U> && !std::is_same_v<Component, U>) {
     if (const TypeInfo* want = detail::RegisteredTypeOf<U>())
       if (const TypeInfo* have = c->Type())
-        return have == want || detail::DerivesFrom(*have, *want) ? static_cast<U*>(c) : nullptr;
+        return detail::IsA(*have, *want) ? static_cast<U*>(c) : nullptr;
   }
   return dynamic_cast<T*>(c);
 }

@@ -20,14 +20,18 @@
 //   7  tweens          Tween::Update
 //   8  late every-frame steps (LateUpdate) in tree order
 //   9  destruction requested during the frame (disable steps, then destroy steps children
-//      first), then a scene load requested during the frame
+//      first), then a scene load requested during the frame, then what its steps destroyed
 //   10 ui layout       the UI laid out and collected, once, window or not
 //      audio           voices advanced; a source destroyed in step 9 is silenced
 //      draw            the collected UI drawn, the overlays, captures, presenting
+//      (destruction asked for while drawing is carried out once the frame is over)
 //
-// Changes to the tree during a pass are safe: passes run over a snapshot in which nothing is
-// freed before step 9, and each call checks that its component is still active and enabled and
-// not being destroyed. Components created during a pass get their Start in the next frame.
+// Changes to the tree during a pass are safe: the frame holds the scene's guard (Scene.h) from
+// step 1 through drawing, so destruction asked for in steps 1 to 8 waits for step 9 and what
+// drawing asks for waits for the frame's end. Passes run over a snapshot of handles, and each
+// call checks that its component is still active and enabled and not being destroyed; what is
+// freed at once (RemoveComponentImmediate, a released child) reads as none. Components created
+// during a pass get their Start in the next frame.
 #include "engine/core/Engine.h"
 
 #include <array>
@@ -39,6 +43,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/PinchGesture.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/physics/PhysicsWorld3D.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "engine/platform/plugins/Haptics.h"
@@ -90,6 +96,10 @@ Engine& Engine::Get() {
   return e;
 }
 
+Engine::Engine()
+    : world2D_(std::make_unique<PhysicsWorld2D>()), world3D_(std::make_unique<PhysicsWorld3D>()) {}
+Engine::~Engine() = default;
+
 std::span<const FrameSystem> Engine::Systems() {
   return kSystems;
 }
@@ -117,6 +127,7 @@ void Engine::Reset() {
   Device::Reset();
   Log::ClearHistory();
   Haptics::ClearHistory();
+  if (gameReset_) gameReset_();
 }
 
 //-----------------------------------------------------------------------------
@@ -144,6 +155,9 @@ void Scene::RunStep(FramePhase phase) {
 
 void Scene::Frame(float unscaledSeconds) {
   assert(!inFrame_ && "Scene::Frame is not re-entrant");
+  // The guard holds from step 1 through drawing: what drawing destroys is carried out after the
+  // draw list is dropped, when this ends.
+  Dispatch guard(*this);
   inFrame_ = true;
   // A stop (engine/core/Stop.h) unwinds out of whichever step raised it: the frame ends there,
   // and the app shuts the scene down in order.
@@ -177,14 +191,10 @@ void Scene::Frame(float unscaledSeconds) {
   RunStep(FramePhase::Tweens);
   // 8 late steps
   RunPass(&Component::LateUpdate);
-  // 9 destruction, then a requested load
+  // 9 destruction, then a requested load (and what its steps destroy)
   RunDestruction();
   inFrame_ = false;
-  if (loadPending_) {
-    loadPending_ = false;
-    LoadScene(std::move(pendingLoad_));
-    pendingLoad_.clear();
-  }
+  Drain();
   // 10 drawing
   RunStep(FramePhase::Draw);
   ClearFrameUi();  // it points into the tree, which may change before the next frame

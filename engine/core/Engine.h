@@ -3,11 +3,15 @@
 // the one call that puts every process-wide system back to a fresh start.
 #pragma once
 #include <functional>
+#include <memory>
 #include <span>
 
 #include "engine/core/Scene.h"
 
 namespace brimble {
+
+class PhysicsWorld2D;
+class PhysicsWorld3D;
 
 // One system of the frame. It runs in its step, after the systems listed before it.
 struct FrameSystem {
@@ -38,15 +42,26 @@ class Engine {
   void ClearPlatform();
   const FramePlatform& Platform() const { return platform_; }
 
+  // The two physics worlds, one each, owned here and reset with the engine (the physics system).
+  PhysicsWorld2D& World2D() { return *world2D_; }
+  PhysicsWorld3D& World3D() { return *world3D_; }
+
   // A fresh start for the whole engine in one call: the scene is emptied (its destroy steps run),
   // then every system's state is dropped (pointer routing, input, pinch recognisers, tweens,
   // voices, the desktop ad network), then time and the device facts go back to their defaults.
-  // The platform, the settings store and the resource cache are the program's, and stay.
+  // The platform, the settings store and the resource cache are the program's, and stay. Last,
+  // the game's own reset, when one is registered.
   void Reset();
+  // The game's one reset of its process-wide state (the engine knows nothing else of the game).
+  void SetGameReset(void (*reset)()) { gameReset_ = reset; }
 
  private:
-  Engine() = default;
+  Engine();
+  ~Engine();
   FramePlatform platform_;
+  std::unique_ptr<PhysicsWorld2D> world2D_;
+  std::unique_ptr<PhysicsWorld3D> world3D_;
+  void (*gameReset_)() = nullptr;
 };
 
 }  // namespace brimble

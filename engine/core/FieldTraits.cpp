@@ -166,9 +166,9 @@ bool SplitRef(std::string_view text, std::string_view& path, std::string_view& t
 }
 
 bool ComponentMatchesName(const Component* c, std::string_view typeName) {
-  for (const TypeInfo* t = c->Type(); t; t = t->Base())
-    if (t->name == typeName) return true;
-  return false;
+  const TypeInfo* wanted = TypeRegistry::Get().Find(typeName);
+  const TypeInfo* have = c->Type();
+  return wanted && have && have->IsA(*wanted);
 }
 
 bool SplitComponentIndex(std::string_view named, std::string_view& type, int& index) {

@@ -343,7 +343,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       Component* found = NthComponent(
           *o, index,
           [type](const Component& comp) {
-            return dynamic_cast<const T*>(&comp) &&
+            return ComponentAs<T>(const_cast<Component*>(&comp)) &&
                    (type.empty() || ComponentMatchesName(&comp, type));
           },
           count);

@@ -1,4 +1,6 @@
-// The scene's lifecycle and its frame. This file is the one place where the order is fixed.
+// The scene's lifecycle: when components get their creation, enable, disable and destroy steps,
+// and the guard that holds tree changes back while a step runs (Scene.h). The frame, its order,
+// its systems and Scene::Frame, which runs them, are written down once, in Engine.cpp.
 //
 // Creation and activation (run at once, when the change happens, never deferred):
 //   - A component gets its creation step (Awake) when its object is first active in the live
@@ -11,13 +13,13 @@
 //     components of one object in their order on it.
 //   - Deactivating an object stops the routines of every component below it.
 //
-// The frame itself, its order and its systems, are in Engine.cpp.
-//
 #include "engine/core/Scene.h"
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 
+#include "engine/core/Stop.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/files/Log.h"
@@ -30,12 +32,41 @@ Scene& Scene::Get() {
 }
 
 //-----------------------------------------------------------------------------
+// The guard
+//-----------------------------------------------------------------------------
+void Scene::Leave() {
+  // A stop unwinding through the steps leaves the queues to the shutdown that follows it.
+  if (depth_ > 1 || std::uncaught_exceptions() > 0) {
+    --depth_;
+    return;
+  }
+  // The outermost call drains at depth 1, so that the destroy steps it runs queue what they
+  // destroy instead of freeing it under the drain.
+  struct Down {
+    int& depth;
+    ~Down() { --depth; }
+  } down{depth_};
+  Drain();
+}
+
+void Scene::Drain() {
+  for (;;) {
+    RunDestruction();
+    if (!loadPending_) return;
+    loadPending_ = false;
+    auto roots = std::move(pendingLoad_);
+    pendingLoad_.clear();
+    SwapScene(std::move(roots));
+  }
+}
+
+//-----------------------------------------------------------------------------
 // Lifecycle
 //-----------------------------------------------------------------------------
 void Scene::Sync(Component* c) {
   SceneObject* o = c->object_;
   if (!o || !o->scene_ || o->destroying_) return;
-  // A step may destroy its own component (or object); outside a frame that happens at once.
+  // A step may free its own component at once (RemoveComponentImmediate, ReleaseChild).
   const Ref<Component> alive(c);
   if (o->activeInTree_ && !c->awoken_) {
     c->awoken_ = true;
@@ -71,17 +102,20 @@ void Scene::SyncTree(SceneObject* root) {
 }
 
 void Scene::OnActiveChanged(SceneObject* object) {
+  Dispatch guard(*this);
   object->RefreshActive(object->parent_ ? object->parent_->activeInTree_ : true);
   orderDirty_ = true;
   SyncTree(object);
 }
 
 void Scene::OnComponentAdded(Component* c) {
+  Dispatch guard(*this);
   orderDirty_ = true;
   Sync(c);
 }
 
 void Scene::OnEnabledChanged(Component* c) {
+  Dispatch guard(*this);
   orderDirty_ = true;
   Sync(c);
 }
@@ -95,6 +129,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
 
 SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
   SceneObject* t = tree.get();
+  const Ref<SceneObject> made(t);
   if (parent) {
     t->parent_ = parent;
     parent->children_.push_back(std::move(tree));
@@ -103,13 +138,17 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     roots_.push_back(std::move(tree));
   }
   t->SetScene(parent ? parent->scene_ : this);
-  t->NotifyParentChanged();
   if (!t->scene_) {  // adopted into a detached template: no lifecycle
+    t->NotifyParentChanged();
     t->RefreshActive(parent->activeInTree_);
     return t;
   }
-  OnActiveChanged(t);
-  return t;
+  {
+    Dispatch guard(*this);
+    t->NotifyParentChanged();
+    OnActiveChanged(t);
+  }  // drained here when nothing runs around this call: the copy may be gone
+  return made.get();
 }
 
 SceneObject* Scene::Find(std::string_view path) const {
@@ -144,7 +183,7 @@ void Scene::DontDestroyOnLoad(SceneObject* object) {
 //-----------------------------------------------------------------------------
 std::unique_ptr<SceneObject> Scene::CloneShape(
     const SceneObject& src, CopyContext& ctx,
-    std::vector<std::pair<const Component*, Component*>>& pairs) {
+    std::vector<std::pair<const Component*, Component*>>& pairs, const CallSite& caller) {
   auto dst = std::make_unique<SceneObject>(src.Name());
   dst->SetTag(src.Tag());
   dst->SetTransform(src.GetTransform());
@@ -152,7 +191,11 @@ std::unique_ptr<SceneObject> Scene::CloneShape(
   ctx.map[&src] = dst.get();
   for (const auto& c : src.Components()) {
     const TypeInfo* t = c->Type();
-    assert(t && t->create && "Instantiate: every component of a copied tree must be registered");
+    if (!t || !t->create)
+      Stop("Scene", "cannot copy \"" + src.Path() + "\" for " + caller.file + ":" +
+                        std::to_string(caller.line) + ": its component " +
+                        TypeRegistry::ClassName(typeid(*c)) +
+                        (t ? " is abstract" : " is not registered"));
     std::unique_ptr<Component> copy = t->create();
     if (!c->Enabled()) copy->SetEnabled(false);
     pairs.emplace_back(c.get(), copy.get());
@@ -162,25 +205,25 @@ std::unique_ptr<SceneObject> Scene::CloneShape(
   // Children are linked directly: the active flags are settled once for the whole copy, so the
   // cost stays linear in the number of objects whatever the depth.
   for (const auto& ch : src.Children()) {
-    auto child = CloneShape(*ch, ctx, pairs);
+    auto child = CloneShape(*ch, ctx, pairs, caller);
     child->parent_ = dst.get();
     dst->children_.push_back(std::move(child));
   }
   return dst;
 }
 
-std::unique_ptr<SceneObject> Scene::CloneDetached(const SceneObject& original) {
+std::unique_ptr<SceneObject> Scene::CloneDetached(const SceneObject& original, CallSite caller) {
   CopyContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
-  auto tree = CloneShape(original, ctx, pairs);
+  auto tree = CloneShape(original, ctx, pairs, caller);
   tree->RefreshActive(true);
   for (auto& [src, dst] : pairs)
     for (const FieldInfo* f : src->Type()->AllFields()) f->copy(src, dst, ctx);
   return tree;
 }
 
-SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
-  return Adopt(CloneDetached(original), parent);
+SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent, CallSite caller) {
+  return Adopt(CloneDetached(original, caller), parent);
 }
 
 //-----------------------------------------------------------------------------
@@ -192,48 +235,60 @@ void Scene::Destroy(SceneObject* object) {
     assert(false && "Destroy: not a live object");
     return;
   }
+  Dispatch guard(*this);  // carried out when it ends, if nothing runs around this call
+  QueueDestroy(object);
+}
+
+void Scene::QueueDestroy(SceneObject* object) {
   object->Walk(true, [](const SceneObject& x) {
     const_cast<SceneObject&>(x).destroying_ = true;
     return true;
   });
   orderDirty_ = true;
   destroyObjects_.emplace_back(object);
-  if (!inFrame_ && !batchingDestruction_) RunDestruction();
 }
 
 void Scene::Destroy(Component* component) {
   if (!component || component->destroying_) return;
+  Dispatch guard(*this);
   component->destroying_ = true;  // no more steps from here, even later in this frame's passes
   destroyComponents_.emplace_back(component);
   orderDirty_ = true;
-  if (!inFrame_) RunDestruction();
 }
 
 void Scene::Shutdown(SceneObject* object) {
-  // Disable steps top-down, then destroy steps children first.
-  std::vector<SceneObject*> objs;
+  // Disable steps top-down, then destroy steps children first. Through handles: a step may still
+  // free a component or release a child at once.
+  std::vector<Ref<Component>> comps;
+  std::vector<size_t> firsts;  // where each object's components start in `comps`
   object->Walk(true, [&](const SceneObject& o) {
-    objs.push_back(const_cast<SceneObject*>(&o));
+    firsts.push_back(comps.size());
+    for (const auto& c : o.components_) comps.emplace_back(c.get());
     return true;
   });
-  for (SceneObject* o : objs)
-    for (auto& c : o->components_)
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->OnDisable();
-      }
-  for (auto it = objs.rbegin(); it != objs.rend(); ++it)
-    for (auto& c : (*it)->components_) {
+  for (auto& r : comps)
+    if (Component* c = r.get(); c && c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+  for (size_t k = firsts.size(); k-- > 0;) {
+    const size_t end = k + 1 < firsts.size() ? firsts[k + 1] : comps.size();
+    for (size_t i = firsts[k]; i < end; ++i) {
+      Component* c = comps[i].get();
+      if (!c) continue;
       c->routines_.clear();
       if (c->awoken_) {
         c->awoken_ = false;
         c->OnDestroy();
       }
     }
+  }
 }
 
 void Scene::RunDestruction() {
-  // A destroy step may request more destruction: loop until the queues are empty.
+  // Always inside a Dispatch: the steps below queue what they destroy, and the loop runs until
+  // the queues are empty.
+  assert(depth_ > 0 && "RunDestruction outside the guard");
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
@@ -245,6 +300,7 @@ void Scene::RunDestruction() {
       SceneObject* o = r.get();
       if (!o) continue;  // already gone with an ancestor
       Shutdown(o);
+      if (!r) continue;  // a step released and dropped it
       if (o->parent_) {
         o->parent_->DetachChild(o);  // freed here
       } else {
@@ -257,12 +313,35 @@ void Scene::RunDestruction() {
 }
 
 void Scene::Clear() {
-  for (auto& r : roots_) {
-    r->Walk(true, [](const SceneObject& x) {
-      const_cast<SceneObject&>(x).destroying_ = true;
-      return true;
-    });
-    Shutdown(r.get());
+  // A load asked for by a destroy step is dropped with everything else; what those steps create
+  // is destroyed in the next round, and anything still left after a few rounds goes without steps.
+  // Every root has its steps before any is freed, as at shutdown; what the steps destroy waits.
+  loadPending_ = false;
+  pendingLoad_.clear();
+  auto standing = [this] {
+    std::vector<Ref<SceneObject>> out;
+    for (auto& r : roots_)
+      if (!r->destroying_) out.emplace_back(r.get());
+    return out;
+  };
+  for (int round = 0; round < 4; ++round) {
+    std::vector<Ref<SceneObject>> doomed = standing();
+    if (doomed.empty()) break;
+    ++depth_;
+    struct Down {
+      int& depth;
+      ~Down() { --depth; }
+    } down{depth_};
+    for (auto& r : doomed)
+      r->Walk(true, [](const SceneObject& x) {
+        const_cast<SceneObject&>(x).destroying_ = true;
+        return true;
+      });
+    for (auto& r : doomed)
+      if (SceneObject* o = r.get()) Shutdown(o);
+    RunDestruction();
+    loadPending_ = false;
+    pendingLoad_.clear();
   }
   roots_.clear();
   pendingStarts_.clear();
@@ -281,28 +360,32 @@ void Scene::Clear() {
 // Loading
 //-----------------------------------------------------------------------------
 void Scene::LoadScene(std::vector<std::unique_ptr<SceneObject>> roots) {
-  if (inFrame_) {
+  if (depth_ > 0) {
     pendingLoad_ = std::move(roots);
     loadPending_ = true;
     return;
   }
-  batchingDestruction_ = true;
+  Dispatch guard(*this);
+  SwapScene(std::move(roots));
+}
+
+void Scene::SwapScene(std::vector<std::unique_ptr<SceneObject>> roots) {
   for (auto& r : roots_)
-    if (!r->persistent_) Destroy(r.get());
-  batchingDestruction_ = false;
+    if (!r->persistent_ && !r->destroying_) QueueDestroy(r.get());
   RunDestruction();
   ++loadCount_;
   // Make every new root live first, then run the steps over the whole set in tree order.
-  std::vector<SceneObject*> added;
+  std::vector<Ref<SceneObject>> added;
   for (auto& r : roots) {
     r->parent_ = nullptr;
     r->SetScene(this);
     r->RefreshActive(true);
-    added.push_back(r.get());
+    added.emplace_back(r.get());
     roots_.push_back(std::move(r));
   }
   orderDirty_ = true;
-  for (SceneObject* r : added) SyncTree(r);
+  for (auto& r : added)
+    if (SceneObject* o = r.get()) SyncTree(o);
 }
 
 void Scene::SendMessage(std::string objectName, std::string method, std::string arg) {
@@ -403,9 +486,9 @@ void Scene::RunRoutines() {
 void Scene::RunPass(void (Component::*step)()) {
   if (orderDirty_) RebuildOrder();
   // order_ is only rebuilt between passes, so it is a stable snapshot for this one; components
-  // added during the pass start next frame. Destruction waits for step 9, but a component can
-  // still be freed or leave the scene at once (RemoveComponentImmediate, ReleaseChild): the
-  // handle reads as none, or the object is no longer live.
+  // added during the pass start next frame. Destruction waits for step 9 (the guard), but a
+  // component can still be freed or leave the scene at once (RemoveComponentImmediate,
+  // ReleaseChild): the handle reads as none, or the object is no longer live.
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = order_[i].get();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "engine/core/Scene.h"
 
@@ -196,6 +197,8 @@ std::unique_ptr<SceneObject> SceneObject::ReleaseChild(SceneObject* child) {
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   assert(!(parent && parent->IsDescendantOf(this)) && "SetParent: would make a cycle");
+  std::optional<Scene::Dispatch> guard;  // the parent-changed steps may destroy this object
+  if (scene_) guard.emplace(*scene_);
   const Vec3 world = WorldPosition();
   const float worldRot = WorldRotationZ();
   std::unique_ptr<SceneObject> self;
@@ -244,21 +247,29 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
-  if (scene_) scene_->OnComponentAdded(raw);
-  return raw;
+  if (!scene_) return raw;
+  const Ref<Component> added(raw);
+  scene_->OnComponentAdded(raw);  // the outermost call drains: its creation step may destroy it
+  return added.get();
 }
 
 void SceneObject::RemoveComponentImmediate(Component* c) {
   auto it =
       std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
   if (it == components_.end()) return;
+  std::optional<Scene::Dispatch> guard;  // what the steps destroy waits until this returns
+  if (scene_) guard.emplace(*scene_);
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;
     c->OnDisable();
   }
-  if (c->awoken_) c->OnDestroy();
-  // The destroy step may have added components: find it again before erasing.
+  if (c->awoken_) {
+    c->awoken_ = false;  // once, even if the step below removes or destroys it again
+    c->OnDestroy();
+  }
+  // The destroy step may have added components, or removed this one: find it again.
   it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
+  if (it == components_.end()) return;
   components_.erase(it);
   if (scene_) scene_->OnStructureChanged();
 }

@@ -104,21 +104,19 @@ class SceneObject final : public Entity {
   // Adopts a detached tree as the last child.
   SceneObject* AdoptChild(std::unique_ptr<SceneObject> child);
   // Releases a child from the tree, for templates and the loader. No lifecycle steps run. A child
-  // of the live scene leaves it: from then on it is a detached tree that runs nothing, and the
-  // frame's passes skip it even when this is called (and the tree freed) in the middle of one.
+  // of the live scene leaves it: from then on it is a detached tree that runs nothing (its bodies
+  // sit out of the physics worlds), and the frame's passes skip it even when this is called (and
+  // the tree freed) in the middle of one.
   std::unique_ptr<SceneObject> ReleaseChild(SceneObject* child);
 
   // [SECTION] components and queries
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Returns the new component, or null when its creation step destroyed it and nothing was
+  // running around the call (Scene.h, the guard); inside a step it is still there, destroying.
   Component* AddComponent(std::unique_ptr<Component> c);
-  // Returns the new component. A component that destroys itself in its creation step outside a
-  // frame is gone when this returns: take a Ref before adding if that can happen.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    T* t = c.get();
-    AddComponent(std::move(c));
-    return t;
+    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
   }
   // Removes a component at once, with its disable and destroy steps; for tests and tools. Safe
   // during a frame: the running pass skips it (Scene::Destroy is the usual way, at step 9).

@@ -1,9 +1,13 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Stop.h"
 
 namespace brimble {
 
@@ -82,12 +86,6 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   return out;
 }
 
-bool TypeInfo::IsA(const TypeInfo& other) const {
-  for (const TypeInfo* t = this; t; t = t->Base())
-    if (t == &other) return true;
-  return false;
-}
-
 namespace detail {
 unsigned registryVersion = 0;
 
@@ -95,7 +93,8 @@ const TypeInfo* FindRegistered(std::type_index type) {
   return TypeRegistry::Get().Find(type);
 }
 
-bool DerivesFrom(const TypeInfo& type, const TypeInfo& wanted) {
+bool IsA(const TypeInfo& type, const TypeInfo& wanted) {
+  if (&type == &wanted) return true;
   if (type.lineageVersion_ != registryVersion) {
     type.lineage_.clear();
     for (const TypeInfo* t = type.Base(); t; t = t->Base()) type.lineage_.push_back(t);
@@ -142,8 +141,20 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
   return out;
 }
 
+std::string TypeRegistry::ClassName(std::type_index type) {
+  int status = 0;
+  char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && plain ? plain : type.name();
+  std::free(plain);
+  return out;
+}
+
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
-  assert(!byName_.count(name) && "TypeRegistry: a type name is registered twice");
+  // Replacing the entry would free the TypeInfo that the type index and every cached lookup
+  // still point at.
+  if (auto it = byName_.find(name); it != byName_.end())
+    Stop("TypeRegistry", "the name \"" + name + "\" is registered twice: by " +
+                             ClassName(it->second->type) + " and by " + ClassName(type));
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = type;

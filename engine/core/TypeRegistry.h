@@ -81,7 +81,6 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   std::vector<std::type_index> ancestors;  // the C++ bases up to Component, nearest first
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract bases
-  std::function<bool(const Component&)> isInstance;    // the component is this type or derives
 
   std::vector<FieldInfo> fields;    // own fields, in registration order
   std::vector<MethodInfo> methods;  // own methods
@@ -90,10 +89,12 @@ struct TypeInfo {
   const FieldInfo* FindField(std::string_view n) const;    // own first, then up the bases
   const MethodInfo* FindMethod(std::string_view n) const;  // own first, then up the bases
   std::vector<const FieldInfo*> AllFields() const;         // base fields first
-  bool IsA(const TypeInfo& other) const;
+  // The one answer to "is it a": this type or a registered type derived from `other`. Lookups by
+  // class (GetComponent, ComponentAs), by name (scene files' "#Type") and by entry all ask it.
+  bool IsA(const TypeInfo& other) const { return detail::IsA(*this, other); }
 
  private:
-  friend bool detail::DerivesFrom(const TypeInfo&, const TypeInfo&);
+  friend bool detail::IsA(const TypeInfo&, const TypeInfo&);
   // The registered ancestors, nearest first, as of registry version `lineageVersion_`.
   mutable std::vector<const TypeInfo*> lineage_;
   mutable unsigned lineageVersion_ = ~0u;
@@ -108,7 +109,10 @@ class TypeRegistry {
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
   std::vector<const TypeInfo*> All() const;  // sorted by name
+  // A name registered twice is a programmer error in every build: a checked stop (Stop.h) naming
+  // both classes, with the first registration kept.
   TypeInfo& Add(std::string name, std::type_index type);
+  static std::string ClassName(std::type_index type);  // the C++ name, demangled
   // The pseudo-type "Object": methods a binding may call on a scene object itself (SetActive).
   const TypeInfo& ObjectType() const;
 
@@ -289,7 +293,6 @@ struct TypeRegistration {
     static_assert(std::is_base_of_v<Component, T>);
     TypeInfo& info = TypeRegistry::Get().Add(name, typeid(T));
     detail::AncestorChain<T>::Append(info.ancestors);
-    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       info.create = [] { return std::unique_ptr<Component>(new T()); };
     TypeBuilder<T> b(info);

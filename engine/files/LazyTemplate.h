@@ -6,7 +6,6 @@
 // still an error naming file and line. Errors inside the prefab surface on first use: they are
 // logged once, with the prefab's own file and line, and the reference reads as none.
 #pragma once
-#include <cassert>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,8 @@
 
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Stop.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/files/Log.h"
 #include "engine/files/Resources.h"
 
@@ -49,9 +50,13 @@ class LazyTemplate {
     if (onLoad_) onLoad_(*t);
     return t;
   }
+  // For a template that must be there: one that cannot be loaded is a checked stop (Stop.h) in
+  // every build, naming the template and the type. Callers that can do without use get().
   T* operator->() const {
     T* t = get();
-    assert(t && "LazyTemplate: the template cannot be loaded (see the log)");
+    if (!t)
+      Stop("Resources", "template \"" + prefab_ + "\" has no usable " +
+                            TypeRegistry::ClassName(typeid(T)) + " (see the log)");
     return t;
   }
   T& operator*() const { return *operator->(); }

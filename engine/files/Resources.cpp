@@ -141,4 +141,13 @@ void Resources::ClearCache() {
   C().templates.clear();
 }
 
+void Resources::Evict(std::string_view name) {
+  auto& t = C().templates;
+  if (auto it = t.find(name); it != t.end()) t.erase(it);
+}
+
+bool Resources::IsCached(std::string_view name) {
+  return C().templates.find(name) != C().templates.end();
+}
+
 }  // namespace brimble

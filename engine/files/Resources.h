@@ -31,6 +31,10 @@ class Resources {
   // Any prefab file below assets as a shared detached template ("levels/Level01").
   static SceneObject* Template(std::string_view name, std::string* error = nullptr);
   static void ClearCache();  // frees every cached template and text
+  // Frees one cached template (a level no screen shows any more); handles to it read as none and
+  // the next Template call reads the file again. Nothing when it is not cached.
+  static void Evict(std::string_view name);
+  static bool IsCached(std::string_view name);  // whether Template would answer without the file
 };
 
 }  // namespace brimble

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld3D.h"
@@ -14,7 +15,7 @@ const TypeRegistration<Collider> reg("Collider", [](auto& t) {
 }  // namespace
 
 Collider::~Collider() {
-  PhysicsWorld3D::Get().Remove(*this);
+  if (inWorld_) Engine::Get().World3D().Remove(*this);  // templates never join: no engine needed
 }
 
 float Collider::UnitScale() const {
@@ -24,15 +25,15 @@ float Collider::UnitScale() const {
 void Collider::SetIsTrigger(bool on) {
   if (isTrigger == on) return;
   isTrigger = on;
-  if (inWorld_) PhysicsWorld3D::Get().Changed(*Object());
+  if (inWorld_) Engine::Get().World3D().Changed(*Object());
 }
 
 void Collider::OnEnable() {
-  PhysicsWorld3D::Get().Add(*this);
+  Engine::Get().World3D().Add(*this);
 }
 
 void Collider::OnDisable() {
-  PhysicsWorld3D::Get().Remove(*this);
+  Engine::Get().World3D().Remove(*this);
 }
 
 }  // namespace brimble

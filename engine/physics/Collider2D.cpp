@@ -1,5 +1,6 @@
 #include "engine/physics/Collider2D.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -14,7 +15,7 @@ const TypeRegistration<Collider2D> reg("Collider2D", [](auto& t) {
 }  // namespace
 
 Collider2D::~Collider2D() {
-  PhysicsWorld2D::Get().Remove(*this);
+  if (inWorld_) Engine::Get().World2D().Remove(*this);  // templates never join: no engine needed
 }
 
 float Collider2D::UnitScale() const {
@@ -24,15 +25,15 @@ float Collider2D::UnitScale() const {
 void Collider2D::SetIsTrigger(bool on) {
   if (isTrigger == on) return;
   isTrigger = on;
-  if (inWorld_) PhysicsWorld2D::Get().Changed(*Object());
+  if (inWorld_) Engine::Get().World2D().Changed(*Object());
 }
 
 void Collider2D::OnEnable() {
-  PhysicsWorld2D::Get().Add(*this);
+  Engine::Get().World2D().Add(*this);
 }
 
 void Collider2D::OnDisable() {
-  PhysicsWorld2D::Get().Remove(*this);
+  Engine::Get().World2D().Remove(*this);
 }
 
 }  // namespace brimble

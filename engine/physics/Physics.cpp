@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsEvents.h"
@@ -57,8 +58,8 @@ void DeliverTo(const Ref<SceneObject>& self, const Ref<SceneObject>& other,
 
 void Physics::Step(float seconds) {
   std::vector<PhysicsEvent> events;
-  PhysicsWorld3D::Get().Step(seconds, events);
-  PhysicsWorld2D::Get().Step(seconds, events);
+  Engine::Get().World3D().Step(seconds, events);
+  Engine::Get().World2D().Step(seconds, events);
   for (const PhysicsEvent& ev : events) {
     DeliverTo(ev.a, ev.b, ev);
     DeliverTo(ev.b, ev.a, ev);
@@ -66,8 +67,8 @@ void Physics::Step(float seconds) {
 }
 
 void Physics::Reset() {
-  PhysicsWorld3D::Get().Reset();
-  PhysicsWorld2D::Get().Reset();
+  Engine::Get().World3D().Reset();
+  Engine::Get().World2D().Reset();
 }
 
 void Physics::SetShowVolumes(bool on) {
@@ -80,8 +81,8 @@ bool Physics::ShowVolumes() {
 
 std::vector<VolumeOutline> Physics::Outlines() {
   std::vector<VolumeOutline> out;
-  PhysicsWorld3D::Get().Outlines(out);
-  PhysicsWorld2D::Get().Outlines(out);
+  Engine::Get().World3D().Outlines(out);
+  Engine::Get().World2D().Outlines(out);
   return out;
 }
 

@@ -11,16 +11,16 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PairTracker.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/WorldEntries.h"
 
 namespace brimble {
 
 namespace {
-constexpr float kGravity = 9.81f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 // World units a kinematic body is driven over one step at most; a longer move is a jump.
@@ -67,8 +67,7 @@ struct PhysicsWorld2D::Impl {
 
   std::unique_ptr<b2World> world;
   Filter filter;
-  std::vector<std::unique_ptr<Entry>> entries;  // registration order
-  std::unordered_map<const SceneObject*, Entry*> byObject;
+  WorldEntries<Entry> entries;
   PairTracker pairs;
 
   ~Impl() { DropWorld(); }
@@ -86,29 +85,12 @@ struct PhysicsWorld2D::Impl {
     e.body = nullptr;
   }
 
-  Entry& EntryFor(SceneObject& o) {
-    auto it = byObject.find(&o);
-    if (it != byObject.end()) return *it->second;
-    auto e = std::make_unique<Entry>();
-    e->object = &o;
-    e->ref = &o;
-    Entry* raw = e.get();
-    entries.push_back(std::move(e));
-    byObject[&o] = raw;
-    return *raw;
-  }
+  Entry* Find(const SceneObject* o) const { return entries.Find(o); }
 
-  Entry* Find(const SceneObject* o) const {
-    auto it = byObject.find(o);
-    return it == byObject.end() ? nullptr : it->second;
-  }
-
-  void DropIfEmpty(Entry& e) {
-    if (e.rb || !e.volumes.empty()) return;
-    DropBody(e);
-    byObject.erase(e.object);
-    entries.erase(
-        std::find_if(entries.begin(), entries.end(), [&](const auto& p) { return p.get() == &e; }));
+  void DropIfEmpty(Entry* e) {
+    if (!e || !WorldEntries<Entry>::Empty(*e)) return;
+    DropBody(*e);
+    entries.Erase(*e);
     if (entries.empty()) DropWorld();  // the next level starts from a cold world
   }
 
@@ -228,7 +210,21 @@ struct PhysicsWorld2D::Impl {
     e.readRotZ = o.WorldRotationZ();
   }
 
+  // A released tree (out of the live scene) or one being destroyed runs nothing: its body leaves
+  // the native world, to be rebuilt where its object is if it comes back.
+  static bool SitsOut(const Entry& e) { return !e.object->IsLive() || e.object->IsDestroying(); }
+
   void BeforeStep(Entry& e, float seconds) {
+    if (SitsOut(e)) {
+      if (e.Dynamic()) {  // keep the motion for its return
+        const b2Vec2 v = e.body->GetLinearVelocity();
+        e.velocity = {v.x, v.y};
+        e.angular = e.body->GetAngularVelocity();
+      }
+      DropBody(e);
+      e.dirty = true;
+      return;
+    }
     if (!e.dirty && !SameDims(e)) e.dirty = true;
     if (e.dirty) Rebuild(e);
     const SceneObject& o = *e.object;
@@ -314,50 +310,33 @@ struct PhysicsWorld2D::Impl {
   }
 };
 
-PhysicsWorld2D& PhysicsWorld2D::Get() {
-  static PhysicsWorld2D w;
-  return w;
-}
-
 PhysicsWorld2D::PhysicsWorld2D() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld2D::~PhysicsWorld2D() = default;
 
 void PhysicsWorld2D::Add(Rigidbody2D& body) {
-  auto& e = impl_->EntryFor(*body.Object());
-  assert(!e.rb && "PhysicsWorld2D: one Rigidbody2D per object");
-  e.rb = &body;
+  assert(!impl_->Find(body.Object()) || !impl_->Find(body.Object())->rb);  // one per object
+  auto& e = impl_->entries.AddBody(body, *body.Object());
   e.velocity = body.velocity;
   e.angular = 0;
   e.force = {};
-  e.dirty = true;
   body.inWorld_ = true;
 }
 
 void PhysicsWorld2D::Remove(Rigidbody2D& body) {
   if (!body.inWorld_) return;
   body.inWorld_ = false;
-  Impl::Entry* e = impl_->Find(body.Object());
-  if (!e || e->rb != &body) return;
-  e->rb = nullptr;
-  e->dirty = true;
-  impl_->DropIfEmpty(*e);
+  impl_->DropIfEmpty(impl_->entries.RemoveBody(body, body.Object()));
 }
 
 void PhysicsWorld2D::Add(Collider2D& volume) {
-  auto& e = impl_->EntryFor(*volume.Object());
-  e.volumes.push_back(&volume);
-  e.dirty = true;
+  impl_->entries.AddVolume(volume, *volume.Object());
   volume.inWorld_ = true;
 }
 
 void PhysicsWorld2D::Remove(Collider2D& volume) {
   if (!volume.inWorld_) return;
   volume.inWorld_ = false;
-  Impl::Entry* e = impl_->Find(volume.Object());
-  if (!e) return;
-  std::erase(e->volumes, &volume);
-  e->dirty = true;
-  impl_->DropIfEmpty(*e);
+  impl_->DropIfEmpty(impl_->entries.RemoveVolume(volume, volume.Object()));
 }
 
 void PhysicsWorld2D::Changed(const SceneObject& object) {
@@ -376,7 +355,7 @@ void PhysicsWorld2D::Step(float seconds, std::vector<PhysicsEvent>& events) {
     return;
   }
   if (!m.world) {
-    m.world = std::make_unique<b2World>(b2Vec2(0, -kGravity));
+    m.world = std::make_unique<b2World>(b2Vec2(0, -Physics::kGravity));
     m.world->SetContactFilter(&m.filter);
   }
   for (auto& e : m.entries) m.BeforeStep(*e, seconds);

@@ -14,10 +14,13 @@ namespace brimble {
 class Collider2D;
 class SceneObject;
 
+// The engine object owns the one world (Engine::World2D), as it owns its systems.
 class PhysicsWorld2D {
  public:
-  static PhysicsWorld2D& Get();
+  PhysicsWorld2D();
   ~PhysicsWorld2D();
+  PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+  PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
 
   void Add(Rigidbody2D& body);
   void Remove(Rigidbody2D& body);
@@ -40,7 +43,6 @@ class PhysicsWorld2D {
   void Outlines(std::vector<VolumeOutline>& out) const;
 
  private:
-  PhysicsWorld2D();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

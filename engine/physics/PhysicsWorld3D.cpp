@@ -16,18 +16,17 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PairTracker.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/WorldEntries.h"
 
 namespace brimble {
 
 namespace {
 
-constexpr float kGravity = 9.81f;
 constexpr float kSolidTouch = 0.005f;  // resting contacts hover around zero distance
 
 btVector3 ToBt(Vec3 v) {
@@ -123,8 +122,7 @@ struct PhysicsWorld3D::Impl {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   Filter filter;
-  std::vector<std::unique_ptr<Entry>> entries;  // registration order
-  std::unordered_map<const SceneObject*, Entry*> byObject;
+  WorldEntries<Entry> entries;
   PairTracker pairs;
 
   ~Impl() { DropWorld(); }
@@ -140,7 +138,7 @@ struct PhysicsWorld3D::Impl {
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                       solver.get(), config.get());
-    world->setGravity(btVector3(0, -kGravity, 0));
+    world->setGravity(btVector3(0, -Physics::kGravity, 0));
     world->getPairCache()->setOverlapFilterCallback(&filter);
   }
 
@@ -163,30 +161,13 @@ struct PhysicsWorld3D::Impl {
     p.reset();
   }
 
-  Entry& EntryFor(SceneObject& o) {
-    auto it = byObject.find(&o);
-    if (it != byObject.end()) return *it->second;
-    auto e = std::make_unique<Entry>();
-    e->object = &o;
-    e->ref = &o;
-    Entry* raw = e.get();
-    entries.push_back(std::move(e));
-    byObject[&o] = raw;
-    return *raw;
-  }
+  Entry* Find(const SceneObject* o) const { return entries.Find(o); }
 
-  Entry* Find(const SceneObject* o) const {
-    auto it = byObject.find(o);
-    return it == byObject.end() ? nullptr : it->second;
-  }
-
-  void DropIfEmpty(Entry& e) {
-    if (e.rb || !e.volumes.empty()) return;
-    DropPart(e.solid);
-    DropPart(e.trig);
-    byObject.erase(e.object);
-    entries.erase(
-        std::find_if(entries.begin(), entries.end(), [&](const auto& p) { return p.get() == &e; }));
+  void DropIfEmpty(Entry* e) {
+    if (!e || !WorldEntries<Entry>::Empty(*e)) return;
+    DropPart(e->solid);
+    DropPart(e->trig);
+    entries.Erase(*e);
     // An empty world starts afresh, so the next level runs exactly as it would from a cold start.
     if (entries.empty()) DropWorld();
   }
@@ -299,7 +280,7 @@ struct PhysicsWorld3D::Impl {
 
   void ApplySettings(const Entry& e, btRigidBody& b) const {
     const Rigidbody& rb = *e.rb;
-    b.setGravity(rb.useGravity ? btVector3(0, -kGravity, 0) : btVector3(0, 0, 0));
+    b.setGravity(rb.useGravity ? btVector3(0, -Physics::kGravity, 0) : btVector3(0, 0, 0));
     b.setDamping(Damping(rb.drag, 0.02f), Damping(rb.angularDrag, 0.02f));
     const auto& c = rb.constraints;
     b.setLinearFactor(btVector3(c.Has(RigidbodyConstraints::FreezePositionX) ? 0 : 1,
@@ -339,7 +320,21 @@ struct PhysicsWorld3D::Impl {
     e.readTilt = e.object->LocalEuler().xy();
   }
 
+  // A released tree (out of the live scene) or one being destroyed runs nothing: its parts leave
+  // the native world, to be rebuilt where its object is if it comes back.
+  static bool SitsOut(const Entry& e) { return !e.object->IsLive() || e.object->IsDestroying(); }
+
   void BeforeStep(Entry& e) {
+    if (SitsOut(e)) {
+      if (Part* m = e.Moving()) {  // keep the motion for its return
+        e.velocity = FromBt(m->body->getLinearVelocity());
+        e.angular = FromBt(m->body->getAngularVelocity());
+      }
+      DropPart(e.solid);
+      DropPart(e.trig);
+      e.dirty = true;
+      return;
+    }
     if (!e.dirty && !SameDims(e)) e.dirty = true;
     if (e.dirty) Rebuild(e);
     const SceneObject& o = *e.object;
@@ -396,50 +391,33 @@ struct PhysicsWorld3D::Impl {
   }
 };
 
-PhysicsWorld3D& PhysicsWorld3D::Get() {
-  static PhysicsWorld3D w;
-  return w;
-}
-
 PhysicsWorld3D::PhysicsWorld3D() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld3D::~PhysicsWorld3D() = default;
 
 void PhysicsWorld3D::Add(Rigidbody& body) {
-  auto& e = impl_->EntryFor(*body.Object());
-  assert(!e.rb && "PhysicsWorld3D: one Rigidbody per object");
-  e.rb = &body;
+  assert(!impl_->Find(body.Object()) || !impl_->Find(body.Object())->rb);  // one per object
+  auto& e = impl_->entries.AddBody(body, *body.Object());
   e.velocity = body.velocity;
   e.angular = body.angularVelocity;
   e.force = e.impulse = {};
-  e.dirty = true;
   body.inWorld_ = true;
 }
 
 void PhysicsWorld3D::Remove(Rigidbody& body) {
   if (!body.inWorld_) return;
   body.inWorld_ = false;
-  Impl::Entry* e = impl_->Find(body.Object());
-  if (!e || e->rb != &body) return;
-  e->rb = nullptr;
-  e->dirty = true;
-  impl_->DropIfEmpty(*e);
+  impl_->DropIfEmpty(impl_->entries.RemoveBody(body, body.Object()));
 }
 
 void PhysicsWorld3D::Add(Collider& volume) {
-  auto& e = impl_->EntryFor(*volume.Object());
-  e.volumes.push_back(&volume);
-  e.dirty = true;
+  impl_->entries.AddVolume(volume, *volume.Object());
   volume.inWorld_ = true;
 }
 
 void PhysicsWorld3D::Remove(Collider& volume) {
   if (!volume.inWorld_) return;
   volume.inWorld_ = false;
-  Impl::Entry* e = impl_->Find(volume.Object());
-  if (!e) return;
-  std::erase(e->volumes, &volume);
-  e->dirty = true;
-  impl_->DropIfEmpty(*e);
+  impl_->DropIfEmpty(impl_->entries.RemoveVolume(volume, volume.Object()));
 }
 
 void PhysicsWorld3D::Changed(const SceneObject& object) {

@@ -32,10 +32,13 @@ struct VolumeOutline {
   float rotationZ = 0;  // degrees
 };
 
+// The engine object owns the one world (Engine::World3D), as it owns its systems.
 class PhysicsWorld3D {
  public:
-  static PhysicsWorld3D& Get();
+  PhysicsWorld3D();
   ~PhysicsWorld3D();
+  PhysicsWorld3D(const PhysicsWorld3D&) = delete;
+  PhysicsWorld3D& operator=(const PhysicsWorld3D&) = delete;
 
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
@@ -60,7 +63,6 @@ class PhysicsWorld3D {
   void Outlines(std::vector<VolumeOutline>& out) const;
 
  private:
-  PhysicsWorld3D();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

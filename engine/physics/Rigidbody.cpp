@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld3D.h"
 
@@ -68,56 +69,56 @@ const TypeRegistration<Rigidbody> reg("Rigidbody", [](auto& t) {
 }  // namespace
 
 Rigidbody::~Rigidbody() {
-  PhysicsWorld3D::Get().Remove(*this);
+  if (inWorld_) Engine::Get().World3D().Remove(*this);  // templates never join: no engine needed
 }
 
 void Rigidbody::OnEnable() {
-  PhysicsWorld3D::Get().Add(*this);
+  Engine::Get().World3D().Add(*this);
 }
 
 void Rigidbody::OnDisable() {
-  PhysicsWorld3D::Get().Remove(*this);
+  Engine::Get().World3D().Remove(*this);
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-  PhysicsWorld3D::Get().AddForce(*this, force, mode);
+  Engine::Get().World3D().AddForce(*this, force, mode);
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
-  PhysicsWorld3D::Get().SetVelocity(*this, v);
+  Engine::Get().World3D().SetVelocity(*this, v);
 }
 
 Vec3 Rigidbody::Velocity() const {
-  return PhysicsWorld3D::Get().Velocity(*this);
+  return Engine::Get().World3D().Velocity(*this);
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
-  PhysicsWorld3D::Get().SetAngularVelocity(*this, w);
+  Engine::Get().World3D().SetAngularVelocity(*this, w);
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
-  return PhysicsWorld3D::Get().AngularVelocity(*this);
+  return Engine::Get().World3D().AngularVelocity(*this);
 }
 
 void Rigidbody::SetUseGravity(bool on) {
   useGravity = on;
-  PhysicsWorld3D::Get().SetUseGravity(*this);
+  Engine::Get().World3D().SetUseGravity(*this);
 }
 
 void Rigidbody::SetIsKinematic(bool on) {
   if (isKinematic == on) return;
   isKinematic = on;
-  if (inWorld_) PhysicsWorld3D::Get().Changed(*Object());
+  if (inWorld_) Engine::Get().World3D().Changed(*Object());
 }
 
 void Rigidbody::SetMass(float kg) {
   mass = kg;
-  if (inWorld_) PhysicsWorld3D::Get().Changed(*Object());
+  if (inWorld_) Engine::Get().World3D().Changed(*Object());
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
   constraints = c;
-  if (inWorld_) PhysicsWorld3D::Get().Changed(*Object());
+  if (inWorld_) Engine::Get().World3D().Changed(*Object());
 }
 
 }  // namespace brimble

@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
@@ -17,51 +18,51 @@ const TypeRegistration<Rigidbody2D> reg("Rigidbody2D", [](auto& t) {
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
-  PhysicsWorld2D::Get().Remove(*this);
+  if (inWorld_) Engine::Get().World2D().Remove(*this);  // templates never join: no engine needed
 }
 
 void Rigidbody2D::OnEnable() {
-  PhysicsWorld2D::Get().Add(*this);
+  Engine::Get().World2D().Add(*this);
 }
 
 void Rigidbody2D::OnDisable() {
-  PhysicsWorld2D::Get().Remove(*this);
+  Engine::Get().World2D().Remove(*this);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
-  PhysicsWorld2D::Get().AddForce(*this, force, mode);
+  Engine::Get().World2D().AddForce(*this, force, mode);
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
-  PhysicsWorld2D::Get().SetVelocity(*this, v);
+  Engine::Get().World2D().SetVelocity(*this, v);
 }
 
 Vec2 Rigidbody2D::Velocity() const {
-  return PhysicsWorld2D::Get().Velocity(*this);
+  return Engine::Get().World2D().Velocity(*this);
 }
 
 void Rigidbody2D::SetAngularVelocity(float w) {
-  PhysicsWorld2D::Get().SetAngularVelocity(*this, w);
+  Engine::Get().World2D().SetAngularVelocity(*this, w);
 }
 
 float Rigidbody2D::AngularVelocity() const {
-  return PhysicsWorld2D::Get().AngularVelocity(*this);
+  return Engine::Get().World2D().AngularVelocity(*this);
 }
 
 void Rigidbody2D::SetUseGravity(bool on) {
   useGravity_ = on;
-  PhysicsWorld2D::Get().SetGravity(*this);
+  Engine::Get().World2D().SetGravity(*this);
 }
 
 void Rigidbody2D::SetGravityScale(float s) {
   gravityScale = s;
-  PhysicsWorld2D::Get().SetGravity(*this);
+  Engine::Get().World2D().SetGravity(*this);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
   if (bodyType == t) return;
   bodyType = t;
-  if (inWorld_) PhysicsWorld2D::Get().Changed(*Object());
+  if (inWorld_) Engine::Get().World2D().Changed(*Object());
 }
 
 }  // namespace brimble

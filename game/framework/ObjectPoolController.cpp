@@ -1,11 +1,11 @@
 // The effect pools: a linear walk from the front, so the lowest free object is reused first.
 #include "game/framework/ObjectPoolController.h"
 
-#include <cassert>
 #include <string>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Stop.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/files/Log.h"
 
@@ -16,10 +16,10 @@ const TypeRegistration<ObjectPoolController> reg("ObjectPoolController", [](auto
   t.Field("templateList", &ObjectPoolController::templateList);
 });
 
-PoolObjectBase* Fail(const std::string& message) {
-  Log::Error("ObjectPoolController", message);
-  assert(false && "ObjectPoolController: bad effect request (see the log)");
-  return nullptr;
+// A bad effect request is a programmer error: a checked stop in every build, never a null that
+// one build catches and the other walks on with.
+[[noreturn]] void Fail(const std::string& message) {
+  Stop("ObjectPoolController", message);
 }
 }  // namespace
 
@@ -38,7 +38,7 @@ PoolObjectBase* ObjectPoolController::GetEffect(int effectindex) {
   const std::string where = Object()->Path() + " effect " + std::to_string(effectindex);
   if (effectindex < 0 || static_cast<size_t>(effectindex) >= objectList.size() ||
       static_cast<size_t>(effectindex) >= Object()->ChildCount())
-    return Fail(where + ": no pool container child for this index");
+    Fail(where + ": no pool container child for this index");
   auto& pool = objectList[effectindex];
   for (auto& r : pool)
     if (PoolObjectBase* p = r.get(); p && p->IsFree()) return p;
@@ -46,12 +46,13 @@ PoolObjectBase* ObjectPoolController::GetEffect(int effectindex) {
   SceneObject* tmpl = static_cast<size_t>(effectindex) < templateList.size()
                           ? templateList[effectindex].get()
                           : nullptr;
-  if (!tmpl) return Fail(where + ": no template to grow the pool from");
+  if (!tmpl) Fail(where + ": no template to grow the pool from");
   SceneObject* copy = Scene::Get().Instantiate(*tmpl, Object()->Child(effectindex));
+  if (!copy) Fail(where + ": the copy of \"" + tmpl->Name() + "\" destroyed itself as it was made");
   auto* p = copy->GetComponent<PoolObjectBase>();
   if (!p) {
     Scene::Get().Destroy(copy);
-    return Fail(where + ": template \"" + tmpl->Name() + "\" has no PoolObjectBase");
+    Fail(where + ": template \"" + tmpl->Name() + "\" has no PoolObjectBase");
   }
   copy->SetActive(false);
   pool.emplace_back(p);

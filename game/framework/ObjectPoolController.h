@@ -21,7 +21,8 @@ class ObjectPoolController : public Extends<ObjectPoolController, GoController> 
 
   // The first free object of pool `effectindex`, or a new copy of its template when every one
   // is busy. Returned inactive; the caller shows it. An index without a container child or a
-  // template, or a template without a PoolObjectBase, is a programmer error: asserts, logs, null.
+  // template, or a template without a PoolObjectBase, is a programmer error: a checked stop
+  // (engine/core/Stop.h) naming the pool and the index, in every build.
   PoolObjectBase* GetEffect(int effectindex);
 
   // The same object as its pooled type. An object of another type is a programmer error.

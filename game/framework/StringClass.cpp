@@ -1,8 +1,6 @@
 // Checked lookups in the string tables.
 #include "game/framework/StringClass.h"
 
-#include <cassert>
-
 #include "engine/files/Log.h"
 
 namespace brimble {
@@ -18,7 +16,6 @@ const std::string& StringClass::Level(int levelId, int textId) {
   }
   Log::Error("StringClass",
              "no text " + std::to_string(textId) + " for level " + std::to_string(levelId));
-  assert(false && "StringClass::Level: missing text id");
   return kEmpty;
 }
 
@@ -26,7 +23,6 @@ const std::string& StringClass::UI(int id) {
   auto it = uiDict.find(id);
   if (it != uiDict.end()) return it->second;
   Log::Error("StringClass", "no UI text " + std::to_string(id));
-  assert(false && "StringClass::UI: missing text id");
   return kEmpty;
 }
 

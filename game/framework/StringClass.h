@@ -15,8 +15,8 @@ class StringClass {
   // Text ids of a level's texts.
   static constexpr int kTitle = 0, kHint1 = 1, kHint2 = 2, kVictory = 3;
 
-  // Lookups by exact id. A missing id is a content error at the point of use: it asserts, logs
-  // the id and gives an empty text.
+  // Lookups by exact id. A missing id is a content error (the tables are files): in every build
+  // it logs the id and gives an empty text, which every caller shows as nothing.
   static const std::string& Level(int levelId, int textId);
   static const std::string& UI(int id);
 };

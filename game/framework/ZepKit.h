@@ -26,9 +26,12 @@ class ZepKit {
   static int Language();  // the system-language code, read from the device on first use
   static bool IsChinese(int languageCode);  // Chinese, Chinese Simplified or Chinese Traditional
   static float Ratio();  // screen height / width in pixels, computed on first use
-  static Vec2 UISize();  // size delta of the "[UI]" object's rectangle; read while x is 0
+  // Size delta of the "[UI]" object's rectangle; read while x is 0. Asked before that object
+  // exists it logs the fault and gives zero (every build), and asks again next time.
+  static Vec2 UISize();
 
   // 2D UI position (relative to the centre of the UI root) of a world point, through the UI camera.
+  // Without a camera: logged, and the centre (0, 0), in every build.
   static Vec2 WorldToUgui(Vec3 position);
   // 2D UI position of a screen point in pixels (origin lower-left), relative to the UI root's
   // centre.

@@ -1,6 +1,4 @@
 // The kit's conversions from screen and world positions to UI canvas coordinates.
-#include <cassert>
-
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/files/Log.h"
@@ -17,7 +15,6 @@ Vec2 ZepKit::UISize() {
     UiRect* r = ui ? ui->GetComponent<UiRect>() : nullptr;
     if (!r) {
       Log::Error("ZepKit", "UISize asked before a \"[UI]\" object with a rectangle exists");
-      assert(false && "ZepKit::UISize: no [UI] rectangle");
       return uisize;
     }
     uisize = r->SizeDelta();
@@ -38,7 +35,6 @@ Vec2 ZepKit::WorldToUgui(Vec3 position) {
   UiCamera* cam = UiCamera::Main();
   if (!cam) {
     Log::Error("ZepKit", "WorldToUgui without a camera");
-    assert(false && "ZepKit::WorldToUgui: no camera");
     return {};
   }
   return ScreenToUgui(cam->WorldToScreen(position));

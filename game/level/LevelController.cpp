@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/files/Log.h"
+#include "engine/files/Resources.h"
 #include "engine/files/SettingsStore.h"
 #include "game/economy/CoinManager.h"
 #include "game/framework/DelayExtend.h"
@@ -130,7 +131,14 @@ bool LevelController::Show(const LazyTemplate<LevelBehaviour>& entry, int leveli
   currentIndex = levelindex;
   quickstart = _quickstart;
   SceneObject* copy = Scene::Get().Instantiate(*templ->Object(), levelScene.get());
-  LevelBehaviour* level = copy->GetComponent<LevelBehaviour>();
+  LevelBehaviour* level = copy ? copy->GetComponent<LevelBehaviour>() : nullptr;
+  if (!level) {  // the copy took itself down as it was made
+    Log::Error("LevelController", "level " + std::to_string(levelindex + 1) + " (\"" +
+                                      entry.Prefab() + "\") destroyed itself as it was shown");
+    return false;
+  }
+  if (!shownPrefab_.empty() && shownPrefab_ != entry.Prefab()) Resources::Evict(shownPrefab_);
+  shownPrefab_ = entry.Prefab();
   level->InitLevel(levelindex + 1);
   currentLevel = level;
   currentId_ = level->id;
@@ -173,7 +181,7 @@ void LevelController::LevelComplete() {
   EventLog::LevelCompleteLogEvent(std::to_string(currentNumber_));
   Log::Line("LevelCompleted");
   UIManager::ShowPanel<VictoryMan>();
-  GoManager::GetController<LevelController>()->UnLockNextLevel();
+  UnLockNextLevel();  // this controller's own progress, not a lookup of itself in the registry
   DelayExtend::Delay(this, 2.f, [this] {
     if (currentNumber_ > 3) AdsController::ShowInsert();
     if (LevelBehaviour* l = currentLevel.get()) Scene::Get().Destroy(l->Object());

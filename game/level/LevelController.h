@@ -73,6 +73,9 @@ class LevelController : public Extends<LevelController, GoController> {
   bool quickstart = false;
   int currentId_ = 0;
   int currentNumber_ = 0;
+  // The template of the level on show: kept while it may be played again, evicted from the
+  // cache when another level is shown (a run through every level would otherwise keep them all).
+  std::string shownPrefab_;
 };
 
 }  // namespace brimble

@@ -3,6 +3,7 @@
 // type chain matches the C++ class.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
@@ -137,18 +138,21 @@ TEST(Registry, EveryFieldOfEveryTypeReadsBackASampleValueOfItsKind) {
   EXPECT_GT(checked, 0);
 }
 
-// The registry's chain is checked against the language's own answer: a created instance of each
-// type is cast to every registered type, and where the cast holds the registry must say is-a and
-// find every field and method of that type through the derived one.
-TEST(Registry, IsAAgreesWithACastOnACreatedInstanceForEveryPairOfTypes) {
+// The registry's one is-a answer is checked against the class chain the compiler wrote down for
+// each type (Extends, up to Component), for every pair of types, and against a lookup of a created
+// instance; where it holds, every field and method of the base is found through the derived type.
+TEST(Registry, IsAAgreesWithTheClassChainForEveryPairOfTypes) {
   const auto all = TypeRegistry::Get().All();
   int derivedPairs = 0;
   for (const TypeInfo* a : all) {
     if (!a->create) continue;  // abstract: its pairs are checked through its concrete types
     const std::unique_ptr<Component> instance = a->create();
+    EXPECT_EQ(instance->Type(), a) << a->name;
     for (const TypeInfo* b : all) {
-      const bool cast = b->isInstance(*instance);
+      const bool cast = b == a || std::find(a->ancestors.begin(), a->ancestors.end(), b->type) !=
+                                      a->ancestors.end();
       EXPECT_EQ(a->IsA(*b), cast) << a->name << " is-a " << b->name;
+      EXPECT_EQ(ComponentMatchesName(instance.get(), b->name), cast) << a->name << " #" << b->name;
       if (!cast) continue;
       if (a != b) ++derivedPairs;
       for (const auto& f : b->fields)

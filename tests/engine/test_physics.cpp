@@ -279,10 +279,10 @@ TEST_F(PhysicsTest, HandlersMayTearDownEitherObject) {
         if (p.seen.size() == 1) c.act(*p.Object(), other);
       };
       const size_t before =
-          PhysicsWorld3D::Get().ObjectCount() + PhysicsWorld2D::Get().ObjectCount();
+          Engine::Get().World3D().ObjectCount() + Engine::Get().World2D().ObjectCount();
       Steps(80);
       const size_t after =
-          PhysicsWorld3D::Get().ObjectCount() + PhysicsWorld2D::Get().ObjectCount();
+          Engine::Get().World3D().ObjectCount() + Engine::Get().World2D().ObjectCount();
       EXPECT_EQ(after, before - 1) << "the object that went away left the world";
       EXPECT_EQ(static_cast<bool>(gateRef), c.gateStays);
       EXPECT_EQ(static_cast<bool>(ballRef), c.ballStays);
@@ -327,6 +327,41 @@ TEST_F(PhysicsTest, InactiveBodyLeavesAndReturnsWhereItsObjectIs) {
     Steps(1);
     EXPECT_NEAR(o.WorldPosition().y, 20.f - Physics::kGravity * kDt * kDt, 1e-4f);
   }
+}
+
+// A tree released from the live scene runs nothing: its bodies neither fall nor meet anything
+// while the caller holds it, and come back where their objects are once it is adopted again.
+// Likewise a body whose object is being destroyed sits out the fixed steps before it goes.
+TEST_F(PhysicsTest, ReleasedAndDestroyedTreesAreOutOfBothWorlds) {
+  for (const char* name : {"Ball3D", "Ball2D"}) {
+    SCOPED_TRACE(name);
+    Load("Fall.xml");
+    SceneObject* holder = Scene::Get().CreateObject("Holder");
+    Obj(name).SetParent(holder);
+    Steps(5);
+    std::unique_ptr<SceneObject> kept = holder->ReleaseChild(holder->Child(0));
+    const Vec3 at = kept->WorldPosition();
+    Steps(10);
+    EXPECT_EQ(kept->WorldPosition(), at) << "released: not simulated, not written back";
+    SceneObject* back = holder->AdoptChild(std::move(kept));
+    Steps(1);
+    EXPECT_LT(back->WorldPosition().y, at.y) << "adopted again: falls on";
+  }
+  Load("Fall.xml");
+  SceneObject& ball = Obj("Ball2D");
+  Ref<SceneObject> ref = &ball;
+  std::vector<float> heights;  // after each fixed step of the frame that destroys it
+  const auto request = Scene::Get().AddHook(FramePhase::Input, [&] {
+    if (SceneObject* o = ref.get()) Scene::Get().Destroy(o);
+  });
+  const auto look = Scene::Get().AddHook(FramePhase::Physics, [&] {
+    if (SceneObject* o = ref.get()) heights.push_back(o->WorldPosition().y);
+  });
+  Scene::Get().Frame(2 * kDt);  // two fixed steps between the request and step 9
+  Scene::Get().RemoveHook(request);
+  Scene::Get().RemoveHook(look);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(heights, (std::vector<float>{5.f, 5.f}));
 }
 
 // A dynamic body whose object is moved by something else follows the object, then falls on.

@@ -1,7 +1,7 @@
 // The event actions: the two ways Event_Move travels, instant and tweened changes and which of
 // them report their end, the fill watch's band, the cup shuffle's four swaps, the one-slot delay,
 // the colour blink, the path glide, bindings that carry a typed-in constant, and references a
-// level left empty.
+// level left empty, and the random pick of one variant among a template's children.
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/components/actions/Event_ChangeEuler.h"
@@ -14,6 +14,7 @@
 #include "game/components/actions/Event_Exchange.h"
 #include "game/components/actions/Event_GlidePath.h"
 #include "game/components/actions/Event_Move.h"
+#include "game/components/actions/Event_RandomChild.h"
 #include "tests/game/toolkit_fixture.h"
 
 namespace brimble::testing {
@@ -316,6 +317,52 @@ TEST_F(Actions, AReferenceLeftEmptyDoesNothingAndIsLoggedOnce) {
   const std::string line =
       "Event_Exchange: warning: [UI]/Level/Cups: no obj1, obj2 or obj3; the call does nothing";
   EXPECT_EQ(log.Count(line), 1u) << (log.Lines().empty() ? "" : log.Lines().front());
+}
+
+TEST_F(Actions, ARandomChildShowsExactlyOneVariantAndEachInTurn) {
+  // Three variants, the middle one active in the file: whatever is drawn, one alone is on.
+  const char* kLevel = R"(<Object name="Pick" rect="size=10,10"><Event_RandomChild/>
+      <Object name="A" active="false" rect="size=10,10"/>
+      <Object name="B" rect="size=10,10"/>
+      <Object name="C" active="false" rect="size=10,10"/></Object>)";
+  const char* kNames[] = {"A", "B", "C"};
+  int shown[3] = {0, 0, 0};
+  for (uint32_t seed = 0; seed < 60; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    Event_RandomChild::SeedRandom(seed);
+    LoadLevel(kLevel);
+    Frames(1);
+    auto* pick = Get<Event_RandomChild>("Level/Pick");
+    ASSERT_NE(pick, nullptr);
+    ASSERT_GE(pick->picked, 0);
+    ASSERT_LT(pick->picked, 3);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(Any(std::string("[UI]/Level/Pick/") + kNames[i])->ActiveSelf(), i == pick->picked);
+    ++shown[pick->picked];
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_GE(shown[i], 10) << kNames[i] << " is hardly ever drawn";
+
+  // A fixed pick shows that variant every time; one past the last child is drawn instead.
+  struct Case {
+    int pick;
+    bool fixed;
+  };
+  for (const Case c : {Case{0, true}, Case{2, true}, Case{3, false}}) {
+    SCOPED_TRACE(::testing::Message() << "pick " << c.pick);
+    std::string level = kLevel;
+    level.replace(level.find("<Event_RandomChild/>"), 20,
+                  "<Event_RandomChild pick=\"" + std::to_string(c.pick) + "\"/>");
+    LoadLevel(level);
+    Frames(1);
+    auto* pick = Get<Event_RandomChild>("Level/Pick");
+    ASSERT_NE(pick, nullptr);
+    if (c.fixed) {
+      EXPECT_EQ(pick->picked, c.pick);
+    }
+    int on = 0;
+    for (const char* n : kNames) on += Any(std::string("[UI]/Level/Pick/") + n)->ActiveSelf();
+    EXPECT_EQ(on, 1);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // with displays that are no number, the counter from its target on, switch combinations (short
 // keys included), the countdown's numbers and its restart, the gauge against its drain, the flag
 // branch, and where the tick and the cross are shown.
+#include <functional>
+#include <limits>
+
+#include "engine/files/SettingsStore.h"
 #include "engine/ui/InputField.h"
 #include "game/components/counters/ChangeFillamt.h"
 #include "game/components/counters/CountDownBehavoiur.h"
@@ -11,6 +15,7 @@
 #include "game/components/counters/MutilBoolCheckBehaivour.h"
 #include "game/components/counters/NumberCheckBehaviour.h"
 #include "game/components/counters/NumberPlus.h"
+#include "game/components/counters/VisitCountBehaviour.h"
 #include "tests/game/toolkit_fixture.h"
 
 namespace brimble::testing {
@@ -297,6 +302,73 @@ TEST_F(Counters, MarksGoUnderTheFingerOnAnObjectOrAtTheirPlace) {
   EXPECT_TRUE(Near(anchored(tick), {270, -480})) << "under the finger, before the object";
   a->_ShowFalse();
   EXPECT_TRUE(Near(anchored(cross), {270, -480}));
+}
+
+
+// A level that remembers being left: each load of the same key counts one more visit, in the
+// store, so a return is a return after a restart too; keys are apart; forgetting starts over; a
+// damaged or negative count reads as no visit, and the top of the range never wraps round.
+TEST_F(Counters, VisitsAreCountedPerKeyAcrossLoads) {
+  // Loads a level of one object with a count under `key`; the number this start counted.
+  auto visit = [&](const std::string& key) {
+    Load("<Object name=\"Counted\"><VisitCountBehaviour key=\"" + key + "\"/></Object>");
+    auto* v = Get<VisitCountBehaviour>("Level/Counted");
+    return v ? v->visits : -1;
+  };
+  const std::string shop = "Shop";
+  EXPECT_EQ(visit(shop), 1);
+  EXPECT_EQ(SettingsStore::Get().GetInt("Visits_Shop"), 1);
+  EXPECT_EQ(visit(shop), 2);
+  SettingsStore::Get().Close();  // the game is quit and started again
+  SettingsStore::Get().Open(dir);
+  EXPECT_EQ(visit(shop), 3);
+  EXPECT_EQ(visit("Zoo"), 1) << "another level's count is its own";
+  EXPECT_EQ(visit("Zoo"), 2);
+  Get<VisitCountBehaviour>("Level/Counted")->_ForgetVisits();
+  EXPECT_EQ(visit("Zoo"), 1) << "forgotten";
+  EXPECT_EQ(visit(shop), 4) << "forgetting one count leaves the others";
+
+  struct Case {
+    const char* what;
+    std::function<void()> stored;
+    int visit;
+  };
+  const Case cases[] = {
+      {"a text that is no number", [] { SettingsStore::Get().SetString("Visits_Shop", "lots"); }, 1},
+      {"a negative count", [] { SettingsStore::Get().SetInt("Visits_Shop", -4); }, 1},
+      {"a count at the top of the range",
+       [] { SettingsStore::Get().SetInt("Visits_Shop", std::numeric_limits<int>::max()); },
+       std::numeric_limits<int>::max()},
+  };
+  for (const Case& c : cases) {
+    c.stored();
+    EXPECT_EQ(visit(shop), c.visit) << c.what;
+  }
+}
+
+// Which list fires: the first visit's, then the return's on every later one; with no key the
+// visit is not counted, nothing fires and the content error is logged.
+TEST_F(Counters, TheFirstVisitAndTheReturnFireTheirOwnLists) {
+  const std::string level = R"(<Object name="Shop"><VisitCountBehaviour key="Shop">
+      <onFirstVisit><Call object="../Closed" method="Object.SetActive" arg="true"/></onFirstVisit>
+      <onReturnVisit><Call object="../Open" method="Object.SetActive" arg="true"/></onReturnVisit>
+    </VisitCountBehaviour></Object>
+    <Object name="Closed" active="false"/><Object name="Open" active="false"/>)";
+  for (int round = 1; round <= 3; ++round) {
+    Load(level);
+    EXPECT_EQ(Any("[UI]/Level/Closed")->ActiveSelf(), round == 1) << "visit " << round;
+    EXPECT_EQ(Any("[UI]/Level/Open")->ActiveSelf(), round > 1) << "visit " << round;
+  }
+  Log::Capture log;
+  Load(R"(<Object name="Shop"><VisitCountBehaviour>
+      <onFirstVisit><Call object="../Closed" method="Object.SetActive" arg="true"/></onFirstVisit>
+      <onReturnVisit><Call object="../Open" method="Object.SetActive" arg="true"/></onReturnVisit>
+    </VisitCountBehaviour></Object>
+    <Object name="Closed" active="false"/><Object name="Open" active="false"/>)");
+  EXPECT_FALSE(Any("[UI]/Level/Closed")->ActiveSelf());
+  EXPECT_FALSE(Any("[UI]/Level/Open")->ActiveSelf());
+  EXPECT_EQ(log.Count("VisitCountBehaviour: error: [UI]/Level/Shop: no key, the visit is not counted"), 1u);
+  EXPECT_FALSE(SettingsStore::Get().HasKey("Visits_"));
 }
 
 }  // namespace

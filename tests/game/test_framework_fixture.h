@@ -24,6 +24,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/framework/GameController.h"
 #include "game/framework/GameEntryBase.h"
+#include "game/framework/GameReset.h"
 #include "game/framework/GoManager.h"
 #include "game/framework/StringClass.h"
 #include "game/framework/TextExtend.h"
@@ -63,22 +64,12 @@ class GameWorld : public ::testing::Test {
     std::filesystem::remove_all(dir, ec);
   }
 
-  // The process-wide state a fresh start of the game has.
+  // The process-wide state a fresh start of the game has (the game's one reset, which
+  // Engine::Reset runs too), with the language pinned instead of read from the device.
   static void ResetGameState(int language = ZepKit::kEnglish) {
-    GameEntryBase::firstLoad = true;
-    GameEntryBase::ClearStartError();
+    ::brimble::ResetGameState();
     ZepKit::firstloadenglish = false;
     ZepKit::language = language;
-    ZepKit::firstloadratio = true;
-    ZepKit::uisize = {};
-    GameController::gaming = false;
-    GameController::leveltimer = 0;
-    GameController::godmode = false;
-    CoinManager::firstget = true;
-    CoinManager::arriving = 0;
-    CoinManager::UpdateCoin.clear();
-    AdsController::isVideoAvailable = false;
-    TextExtend::oncomplete = nullptr;
   }
 
   // Loads assets/<name>.xml as the running scene; fails the test with the loader's message.

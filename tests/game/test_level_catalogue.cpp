@@ -318,6 +318,30 @@ TEST_F(Catalogue, AStoredRewardCountAtTheIntLimitDoesNotWrap) {
   }
 }
 
+// A run through every level keeps only the template of the level on show: the one before leaves
+// the cache when the next is shown, and comes back from its file when it is played again.
+TEST_F(Catalogue, OnlyTheLevelOnShowKeepsItsTemplateInMemory) {
+  Store().SetInt("levelNumber", 5);
+  LevelController* lc = Start();
+  const std::string first = lc->levelBehaviourList[0].Prefab();
+  const std::string second = lc->levelBehaviourList[1].Prefab();
+  ASSERT_NE(first, second);
+  lc->ShowLevel(0, false);
+  Frames(1);
+  EXPECT_TRUE(Resources::IsCached(first));
+  lc->ShowLevel(0, false);  // played again: kept
+  EXPECT_TRUE(Resources::IsCached(first));
+  lc->ShowLevel(1, false);
+  Frames(1);
+  EXPECT_FALSE(Resources::IsCached(first));
+  EXPECT_TRUE(Resources::IsCached(second));
+  lc->ShowLevel(0, false);
+  Frames(1);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->Object()->Name(), lc->levelBehaviourList[0]->Object()->Name());
+  EXPECT_FALSE(Resources::IsCached(second));
+}
+
 TEST_F(Catalogue, AfterTheLastLevelTheSelectionOpens) {
   Store().SetInt("levelNumber", 5);
   LevelController* lc = Start();

@@ -1,6 +1,7 @@
 // The effect pools and the mark pool: growth from the template when every object is busy, reuse
 // from the front, objects switched on by something else left alone, timed shows that hand the
 // object back, and the tick and cross pop-ups with their one-at-a-time rule.
+#include "engine/core/Stop.h"
 #include "game/framework/ObjectPoolController.h"
 #include "game/framework/PoolPanel.h"
 #include "tests/game/toolkit_fixture.h"
@@ -55,6 +56,22 @@ TEST_F(Pool, GrowsPastItsBusyObjectsAndReusesTheFirstWhenAllAreFree) {
   for (PoolObjectBase* p : {a, b, c}) EXPECT_TRUE(p->IsFree()) << p->Object()->Name();
   EXPECT_EQ(pools->GetEffect(0), a);
   EXPECT_EQ(pools->objectList[0].size(), 3u) << "pools never shrink";
+}
+
+// A request the pool cannot answer is a programmer error: the same checked stop in every build,
+// naming the pool and the index, never a null that one build catches and the other walks on with.
+TEST_F(Pool, ARequestItCannotAnswerStopsNamingThePoolAndTheIndex) {
+  for (int index : {-1, 1, 7}) {
+    SCOPED_TRACE(index);
+    try {
+      pools->GetEffect(index);
+      ADD_FAILURE() << "no stop";
+    } catch (const StopError& e) {
+      EXPECT_NE(std::string(e.what()).find("Pools effect " + std::to_string(index)),
+                std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 TEST_F(Pool, AnObjectSwitchedOnBySomethingElseIsNotHandedOut) {

@@ -24,6 +24,7 @@
 #include "game/audio/VibratorManager.h"
 #include "game/economy/CoinManager.h"
 #include "game/framework/GameController.h"
+#include "game/framework/GameReset.h"
 #include "game/services/AdsController.h"
 #include "game/services/OrvantaAdvertesment.h"
 #include "game/services/OrvantaCallbackManager.h"
@@ -53,28 +54,9 @@ class ServicesTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
+  // The game's one reset (Engine::Reset runs it too) and the plug-in's call record.
   static void ResetStatics() {
-    CoinManager::_coin = 0;
-    CoinManager::firstget = true;
-    CoinManager::arriving = 0;
-    CoinManager::UpdateCoin.clear();
-    VibratorManager::vibratorEnable = true;
-    VibratorManager::OnSwitch.clear();
-    AudioManager::_soundon = true;
-    AudioManager::OnSwitch.clear();
-    AudioManager::Instance.Reset();
-    AdsController::returnAction = nullptr;
-    AdsController::returntype = VideoType::ShopItem;
-    AdsController::getob.Reset();
-    AdsController::isVideoAvailable = false;
-    OrvantaCallbackManager::initSuccessDelegate = nullptr;
-    OrvantaCallbackManager::initFailedDelegate = nullptr;
-    OrvantaCallbackManager::rewardedVideoListener = nullptr;
-    OrvantaCallbackManager::interstitialAdListener = nullptr;
-    OrvantaCallbackManager::nativeAdListener = nullptr;
-    GameController::gaming = false;
-    GameController::leveltimer = 0;
-    GameController::godmode = false;
+    ResetGameState();
     native::ClearCallHistory();
   }
 

@@ -136,5 +136,21 @@ TEST_F(Strings, AMissingTextIdStopsTheStartNamingItAndWhoAsks) {
   }
 }
 
+// A text id the tables lack is a content error: in every build the line is logged and the text is
+// empty; so are the screen facts asked before the screen exists. Nothing stops, nothing asserts.
+TEST_F(Strings, MissingTextsAndScreenFactsAreLoggedAndEmptyInEveryBuild) {
+  Log::ClearHistory();
+  EXPECT_EQ(StringClass::Level(9999, 0), "");
+  EXPECT_EQ(StringClass::UI(9999), "");
+  EXPECT_TRUE(Log::HasLine("StringClass: error: no text 0 for level 9999"));
+  EXPECT_TRUE(Log::HasLine("StringClass: error: no UI text 9999"));
+  ASSERT_EQ(Scene::Get().Find("[UI]"), nullptr);
+  EXPECT_EQ(ZepKit::UISize(), Vec2{});
+  EXPECT_EQ(ZepKit::WorldToUgui({1, 2, 0}), Vec2{});
+  EXPECT_TRUE(Log::HasLine(
+      "ZepKit: error: UISize asked before a \"[UI]\" object with a rectangle exists"));
+  EXPECT_TRUE(Log::HasLine("ZepKit: error: WorldToUgui without a camera"));
+}
+
 }  // namespace
 }  // namespace brimble::testing

@@ -213,7 +213,8 @@ TEST_F(WindowRowing, TheRightButtonOnOneOarAndALeftDragOnTheOtherRowTheBoat) {
       Steps(90);
     }
     Click("StartPanel/LevelBtn");
-    Click("ScrollContent/Level35");
+    // The rowing level's file is Level35; in the order of play it is the 38th button.
+    Click("ScrollContent/Level38");
     Steps(150);  // the level's entrance is over
     ASSERT_NE(Find("Level35/Game/Boat"), nullptr);
     const std::string w =

@@ -30,6 +30,7 @@ using brimble::test::SeedPlayer;
 const std::map<std::string, std::string> kAnswerIsATap = {
     {"Level03", "the answer is three taps running on the word of the question"},
     {"Level27", "the answer is taps on the question's own small words"},
+    {"Level52", "the answer is taps on the ball, again and again while it is in the air"},
 };
 
 // The sweeps run on the proofs' small phone screen, 360 x 640 pixels, a third of the reference

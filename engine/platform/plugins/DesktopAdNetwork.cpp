@@ -293,6 +293,7 @@ void DesktopAdNetwork::Reset() {
   (void)registered;
   settings = Settings{};
   state = State{};
+  DesktopAdOverlay::Reset();
   DesktopAdOverlay::Sync();
 }
 

@@ -116,6 +116,10 @@ void Show(const char* path, bool on) {
 
 }  // namespace
 
+void DesktopAdOverlay::Reset() {
+  buildFailed = false;  // the canvas itself goes with the scene, and its handle reads as none
+}
+
 void DesktopAdOverlay::Sync() {
   using Overlay = DesktopAdNetwork::Overlay;
   const Overlay showing = DesktopAdNetwork::Showing();

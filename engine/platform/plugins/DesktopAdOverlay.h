@@ -9,6 +9,9 @@ class DesktopAdOverlay {
  public:
   // Brings the pictures in line with the network's state (creating the canvas when first needed).
   static void Sync();
+  // Forgets a failed build, so that a layout that could not be read under another resource
+  // folder is tried again: part of the network's reset.
+  static void Reset();
 };
 
 }  // namespace brimble
