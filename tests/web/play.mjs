@@ -452,15 +452,15 @@ try {
   const afterB = await b.stored("levelNumber");
   check(afterB > beforeB, `progress never goes back with two tabs (levelNumber ${beforeB} before tab B's level, ${afterB} after tab A wrote)`);
 
-  // On through the levels that need the phone itself: shake (6), tilt (7), two fingers (13),
-  // pinch (12), and the sounds between.
+  // On through the levels that need the phone itself: shake (Level06), tilt (Level07), pinch
+  // (Level12), two fingers (Level13), and the sounds between.
   await b.startScreen();
   await b.tap("QStartBtn");
   await sleep(500);
   // Whatever level the game opens next (a reward level comes in between when it is due) is
-  // played by its own solution, up to level 13.
+  // played by its own solution, in the game's order, until the two-finger level 13 is done.
   const played = [];
-  for (let step = 0; step < 20 && !played.includes("Level13"); ++step) {
+  for (let step = 0; step < 30 && !played.includes("Level13"); ++step) {
     let name = "";
     let ok = true;
     try {
