@@ -55,7 +55,7 @@ version=$("$p/games/brimble" --version | awk '{print $2}')
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in fonts-lxgw-wenkai fonts-wqy-microhei fonts-noto-color-emoji libsdl2 libsdl2-mixer libglib2.0 \
-  libnotify libfontconfig; do
+  libnotify libfontconfig libicu; do
   grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 [[ "$(basename "$deb")" == "brimble_${version}_$(dpkg --print-architecture).deb" ]] ||

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libsqlite3-dev libbullet-dev libbox2d-dev
-  libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
   fonts-wqy-microhei fonts-noto-color-emoji fonts-lxgw-wenkai libfontconfig-dev
   xvfb xauth xdotool sox
   libglib2.0-dev libnotify-dev dbus-daemon

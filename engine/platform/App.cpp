@@ -36,6 +36,7 @@
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HelpOverlay.h"
+#include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "engine/platform/KeptBackBuffer.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/platform/SdlEventPump.h"
@@ -177,6 +178,7 @@ unsigned long long OverlayLook() {
   const bool hint = a.keyHelp && !a.headless && !a.help && Time::unscaledTime < a.startHintUntil;
   mix(a.keyHelp && a.help);
   mix(hint);
+  mix(hint && DesktopAdNetwork::BannerShown());  // the tip stands on the banner
   mix(static_cast<unsigned long long>(Device::Language()));
   const DesktopTilt& tilt = a.keys.Tilt();
   if (!tilt.Upright() || Input::Shaking()) {

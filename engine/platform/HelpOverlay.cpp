@@ -4,12 +4,17 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/files/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/plugins/DesktopAdNetwork.h"
+#include "engine/platform/plugins/DesktopAdOverlay.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LineBreak.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace brimble {
@@ -59,6 +64,11 @@ const HelpText kHelpChinese = {
     "按 H 查看双指、倾斜、摇晃和缩放的按键"};
 
 constexpr SDL_Color kWhite{255, 255, 255, 255};
+// UI units at each side of the bottom edge that the screens keep for their corner buttons (the
+// HUD's hint and skip, the start screen's gift and buddy): the tip stays between them.
+constexpr float kCornerUnits = 290.f;
+// UI units between the tip and the banner (or the bottom edge).
+constexpr float kGapUnits = 12.f;
 constexpr SDL_Color kAccent{255, 210, 90, 255};
 
 bool Listed(const HelpRow& row, bool debugRun) {
@@ -179,8 +189,10 @@ void HelpOverlay::Close() {
 // Builds the text textures for this screen width and language, once per change.
 bool HelpOverlay::Prepare(SDL_Renderer* r, int screenW, bool sheet, bool debugRun) {
   if (TTF_WasInit() <= 0) return false;
-  const int size = std::clamp(screenW / 28, 11, 40);
-  const int key = size * 4 + (ChineseText() ? 1 : 0) + (debugRun ? 2 : 0);
+  // 38 UI units: as large as on a phone on any screen shape, where the width alone would make a
+  // tablet's tip tall enough to run into the panels above it.
+  const int size = std::clamp(static_cast<int>(std::lround(38.f * Canvas::ScaleFactor())), 11, 40);
+  const int key = (screenW * 64 + size) * 4 + (ChineseText() ? 1 : 0) + (debugRun ? 2 : 0);
   const HelpText& text = ChineseText() ? kHelpChinese : kHelpEnglish;
   if (textKey_ != key) {
     ReleaseTextures();
@@ -193,8 +205,40 @@ bool HelpOverlay::Prepare(SDL_Renderer* r, int screenW, bool sheet, bool debugRu
         return false;
       }
     }
-    tip_ = ToTexture(r, TextSurface(font_, text.hint, kWhite, screenW * 84 / 100), tipW_, tipH_);
     textKey_ = key;
+  }
+  if (!tip_ || tipWrap_ != TipWrap(screenW)) {
+    if (tip_) SDL_DestroyTexture(tip_);
+    tipWrap_ = TipWrap(screenW);
+    // Broken as the game's labels are (between words, lines balanced), then drawn line by line
+    // at the width of the widest, so the box fits the words.
+    const auto width = [this](std::string_view piece) {
+      int pw = 0, ph = 0;
+      TTF_SizeUTF8(font_, std::string(piece).c_str(), &pw, &ph);
+      return pw;
+    };
+    // Each line drawn on its own: the font library's wrapping would break them again by its
+    // own measure.
+    std::vector<SDL_Surface*> parts;
+    int widest = 1;
+    for (const std::string& line : BreakLines(text.hint, tipWrap_, width)) {
+      parts.push_back(TTF_RenderUTF8_Blended(font_, line.empty() ? " " : line.c_str(), kWhite));
+      if (parts.back()) widest = std::max(widest, parts.back()->w);
+    }
+    const int skip = TTF_FontLineSkip(font_);
+    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(
+        0, widest, std::max(1, skip * static_cast<int>(parts.size())), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (all) SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, 0, 0, 0, 0));
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (!parts[i]) continue;
+      if (all) {
+        SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
+        SDL_Rect at{0, skip * static_cast<int>(i), parts[i]->w, parts[i]->h};
+        SDL_BlitSurface(parts[i], nullptr, all, &at);
+      }
+      SDL_FreeSurface(parts[i]);
+    }
+    tip_ = ToTexture(r, all, tipW_, tipH_);
   }
   // The key sheet is a dozen labels: made when first asked for, not on the first frame.
   if (sheet && !sheet_)
@@ -202,7 +246,13 @@ bool HelpOverlay::Prepare(SDL_Renderer* r, int screenW, bool sheet, bool debugRu
   return sheet ? sheet_ != nullptr : tip_ != nullptr;
 }
 
+int HelpOverlay::TipWrap(int screenW) const {
+  const int corners = static_cast<int>(2 * kCornerUnits * Canvas::ScaleFactor());
+  return std::max(fontSize_ * 8, std::min(screenW * 84 / 100, screenW - corners - fontSize_));
+}
+
 void HelpOverlay::Draw(SDL_Renderer* r, int w, int h, bool sheet, bool tip, bool debugRun) {
+  tipArea_ = {};
   if (!sheet && !tip) return;
   if (!Prepare(r, w, sheet, debugRun)) return;
   const int pad = fontSize_;
@@ -216,10 +266,17 @@ void HelpOverlay::Draw(SDL_Renderer* r, int w, int h, bool sheet, bool tip, bool
     SDL_RenderCopy(r, sheet_, nullptr, &dst);
   } else if (tip_) {
     const int pw = tipW_ + pad, ph = tipH_ + pad / 2;
-    // Over the bottom edge, where the banner is: the top carries the HUD's caption and the
-    // level list's ribbon, which a new player reads first.
-    const int px = (w - pw) / 2, py = h - ph - pad / 2;
+    // Low in the middle, just above the banner and between the corner buttons: the top carries
+    // the HUD's caption and the level list's ribbon, which a new player reads first, and the
+    // banner is the ad network's own.
+    const float scale = Canvas::ScaleFactor();
+    const bool bannerBelow =
+        DesktopAdNetwork::BannerShown() && DesktopAdNetwork::BannerPosition() == 0;
+    const int bottom = h - static_cast<int>(
+        ((bannerBelow ? DesktopAdOverlay::kBannerHeight : 0.f) + kGapUnits) * scale);
+    const int px = (w - pw) / 2, py = bottom - ph;
     FillRect(r, px, py, pw, ph, {28, 32, 48, 200});
+    tipArea_ = {px, py, px + pw, py + ph};
     const SDL_Rect dst{px + pad / 2, py + pad / 4, tipW_, tipH_};
     SDL_RenderCopy(r, tip_, nullptr, &dst);
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/UiDamage.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
@@ -20,6 +22,8 @@ class HelpOverlay {
   void Draw(SDL_Renderer* r, int w, int h, bool sheet, bool tip, bool debugRun);
   // The keys the sheet lists, in order, as printed.
   static std::vector<std::string> Keys(bool chinese, bool debugRun);
+  // Where the tip was drawn last (screen pixels, origin top-left); empty when it was not.
+  PixelRect TipArea() const { return tipArea_; }
   // The renderer's textures are gone (a device reset, a new renderer): made again when next drawn.
   void ReleaseTextures();
   // Textures and font; before TTF_Quit.
@@ -27,13 +31,16 @@ class HelpOverlay {
 
  private:
   bool Prepare(SDL_Renderer* r, int screenW, bool sheet, bool debugRun);
+  int TipWrap(int screenW) const;  // pixels the tip's lines may fill
 
   TTF_Font* font_ = nullptr;
   int fontSize_ = 0;
   SDL_Texture* sheet_ = nullptr;
   SDL_Texture* tip_ = nullptr;
   int sheetW_ = 0, sheetH_ = 0, tipW_ = 0, tipH_ = 0;
-  int textKey_ = -1;  // the font size and language the textures were made for
+  int textKey_ = -1;   // the screen width, font size and language the textures were made for
+  int tipWrap_ = 0;    // the line width the tip's texture was made for
+  PixelRect tipArea_;
 };
 
 }  // namespace brimble

@@ -21,6 +21,7 @@ const TypeRegistration<Image> reg("Image", [](auto& t) {
       .Field("fillClockwise", &Image::fillClockwise)
       .Field("preserveAspect", &Image::preserveAspect)
       .Field("cover", &Image::cover)
+      .Field("coverPivot", &Image::coverPivot)
       .Method("SetFillAmount", &Image::SetFillAmount);
 });
 
@@ -101,11 +102,13 @@ void Image::Populate(UiDrawContext& ctx) {
   if (sprite) {
     const Vec2 natural = cover ? ctx.SpriteNaturalSize(sprite) : Vec2{};
     if (cover && natural.x > 0 && natural.y > 0) {
-      // Rasterise at the covering size so the crop stays crisp, then show its middle.
+      // Rasterise at the covering size so the crop stays crisp, then show the part the pivot
+      // names (uv runs down from the top).
       const Vec2 n = natural;
       const float k = std::max(area.width / n.x, area.height / n.y);
       const float cu = area.width / (n.x * k), cv = area.height / (n.y * k);
-      const float u0 = (1 - cu) * 0.5f, v0 = (1 - cv) * 0.5f;
+      const float u0 = (1 - cu) * std::clamp(coverPivot.x, 0.f, 1.f);
+      const float v0 = (1 - cv) * (1 - std::clamp(coverPivot.y, 0.f, 1.f));
       const float px = ctx.PixelsPerUiUnit() * ctx.RasterScale();
       tex = ctx.SpriteTexture(sprite, std::max(1, int(std::lround(n.x * k * px))),
                               std::max(1, int(std::lround(n.y * k * px))));

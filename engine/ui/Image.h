@@ -31,6 +31,10 @@ class Image : public Extends<Image, Graphic> {
   // for backgrounds that must reach every edge of any screen without stretching. A covering
   // picture is drawn whole; fillAmount does not apply to it.
   bool cover = false;
+  // Which point of a covering picture stays in view where it is cropped: (0.5, 0.5) crops evenly,
+  // y 1 keeps its top edge, x 0 its left edge. For backgrounds with details painted near an edge
+  // that a wider or taller screen would crop away or push under the HUD.
+  Vec2 coverPivot{0.5f, 0.5f};
 
   void SetFillAmount(float f);
   float GetFillAmount() const { return fillAmount; }

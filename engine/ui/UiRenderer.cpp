@@ -442,6 +442,14 @@ void UiRenderer::Prepare(SDL_Renderer* r, const std::vector<UiDrawItem>& frameIt
   for (auto& [k, e] : im.texts) stats_.textures += e.own ? 1 : 0;
 }
 
+std::vector<UiDrawnPiece> UiRenderer::DrawnPieces() const {
+  std::vector<UiDrawnPiece> out;
+  if (!impl_->preparedValid) return out;
+  out.reserve(impl_->prepared.pieces.size());
+  for (const Impl::Piece& p : impl_->prepared.pieces) out.push_back({p.graphic, p.bounds});
+  return out;
+}
+
 void UiRenderer::Submit() {
   Impl& im = *impl_;
   im.keptStale = true;  // what is marked presented next is on the screen, not in the kept frame

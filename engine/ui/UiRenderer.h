@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/UiDamage.h"
 #include "engine/ui/UiLayout.h"
 
 struct SDL_Renderer;
@@ -17,6 +18,12 @@ namespace brimble {
 
 class SceneObject;
 class Graphic;
+
+// One graphic of the prepared frame and the pixels it can touch (its clip included).
+struct UiDrawnPiece {
+  const Graphic* graphic = nullptr;  // only for comparing and looking up while it lives
+  PixelRect bounds;                  // screen pixels, origin top-left, y down
+};
 
 struct UiDrawStats {
   int graphics = 0;    // graphics drawn last frame
@@ -76,6 +83,8 @@ class UiRenderer {
   // closes the fonts (call before TTF_Quit); both come back on the next Draw.
   void ReleaseDeviceResources();
   const UiDrawStats& Stats() const { return stats_; }
+  // What the prepared frame draws, in draw order: the layout checks compare these.
+  std::vector<UiDrawnPiece> DrawnPieces() const;
 
   struct Impl;
   Impl& impl() { return *impl_; }

@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "game/economy/ShopPanel.h"
 #include "game/framework/SaveNotice.h"
 #include "game/framework/StringClass.h"
@@ -116,6 +117,7 @@ bool GameEntryBase::LoadStringXml(std::string* error) {
   std::map<int, std::map<int, std::string>> strings;
   std::vector<int> numbers;
   const char* attr = ZepKit::IsChinese(ZepKit::Language()) ? "text_cn" : "text_en";
+  DesktopAdNetwork::SetChinese(ZepKit::IsChinese(ZepKit::Language()));  // its ads speak it too
   for (const pugi::xml_node& level : nodes) {
     if (level.type() != pugi::node_element) continue;
     int id = 0, number = 0;

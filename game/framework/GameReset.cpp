@@ -5,6 +5,7 @@
 #include "game/framework/GameReset.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/VibratorManager.h"
 #include "game/economy/CoinManager.h"
@@ -52,6 +53,7 @@ void ResetGameState() {
   // level
   LevelController::levelNumbers.clear();
   LevelController::levelNumber = 1;
+  LevelController::skipping = false;
   // economy
   CoinManager::_coin = 0;
   CoinManager::firstget = true;
@@ -71,6 +73,7 @@ void ResetGameState() {
   AdsController::returnAction = nullptr;
   AdsController::getob.Reset();
   AdsController::isVideoAvailable = false;
+  DesktopAdNetwork::UseDeviceLanguage();  // the game tells it its language when it starts
   Advertisement::advertisement.Reset();
   OrvantaAdvertesment::_instance.Reset();
   OrvantaCallbackManager::Instance.Reset();

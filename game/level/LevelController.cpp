@@ -177,7 +177,48 @@ bool LevelController::ShowVideoLevel(int levelindex, bool _quickstart) {
   return true;
 }
 
+std::vector<int> LevelController::SkippedLevels() {
+  std::vector<int> out;
+  const std::string stored = SettingsStore::Get().GetString(kSkippedKey, "");
+  size_t at = 0;
+  while (at < stored.size()) {
+    const size_t comma = std::min(stored.find(',', at), stored.size());
+    const std::string item = stored.substr(at, comma - at);
+    try {
+      size_t used = 0;
+      const int id = std::stoi(item, &used);
+      if (used == item.size() && id >= 0 && std::find(out.begin(), out.end(), id) == out.end())
+        out.push_back(id);
+      else
+        throw std::invalid_argument(item);
+    } catch (const std::exception&) {  // a damaged entry names no level: only it is dropped
+      Log::Warn("LevelController", std::string("\"") + kSkippedKey + "\": ignoring \"" + item + "\"");
+    }
+    at = comma + 1;
+  }
+  return out;
+}
+
+namespace {
+// Notes whether the level just completed was skipped or solved; a solve clears an earlier skip.
+void RecordSkip(int id, bool skipped) {
+  std::vector<int> list = LevelController::SkippedLevels();
+  const auto it = std::find(list.begin(), list.end(), id);
+  if (skipped == (it != list.end())) return;
+  if (skipped)
+    list.push_back(id);
+  else
+    list.erase(it);
+  std::string text;
+  for (int v : list) text += (text.empty() ? "" : ",") + std::to_string(v);
+  SettingsStore::Get().SetString(LevelController::kSkippedKey, text);
+}
+}  // namespace
+
 void LevelController::LevelComplete() {
+  if (const LevelBehaviour* l = currentLevel.get(); l && !l->isRewardLevel)
+    RecordSkip(currentId_, skipping);
+  skipping = false;
   EventLog::LevelCompleteLogEvent(std::to_string(currentNumber_));
   Log::Line("LevelCompleted");
   UIManager::ShowPanel<VictoryMan>();

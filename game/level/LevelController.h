@@ -58,6 +58,12 @@ class LevelController : public Extends<LevelController, GoController> {
   void InitLevelDataList();
   void SaveLevelList();
 
+  // Levels passed by a skip video and not solved since, by id, kept under kSkippedKey as a
+  // comma-separated list; the list's closing note says how many there are.
+  static constexpr const char* kSkippedKey = "SkippedLevels";
+  static inline bool skipping = false;  // the completion under way is a skip video's
+  static std::vector<int> SkippedLevels();
+
   // The id and number of the level shown last; readable after its copy is gone.
   int CurrentLevelId() const { return currentId_; }
   int CurrentLevelNumber() const { return currentNumber_; }

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/framework/GoManager.h"
+#include "game/framework/StringClass.h"
 #include "game/framework/UIManager.h"
 #include "game/level/ClickFeedback.h"
 #include "game/level/LevelBehaviour.h"
@@ -156,7 +157,21 @@ void LevelSelectPanel::ScrollToLevel(int index) {
 
 void LevelSelectPanel::ShowFinished() {
   Show();
-  if (SceneObject* d = allDone.get()) d->SetActive(true);
+  SceneObject* d = allDone.get();
+  if (!d) return;
+  d->SetActive(true);
+  // "Every level solved" only when none of them was passed by a skip video.
+  int skipped = 0;
+  const auto ids = LevelController::SkippedLevels();
+  if (const LevelController* lc = GoManager::GetController<LevelController>())
+    for (int i = 0; i < lc->LevelCount(); ++i)
+      skipped += std::count(ids.begin(), ids.end(), lc->LevelIdAt(i)) > 0 ? 1 : 0;
+  if (Text* t = d->FindComponent<Text>("AllDoneText")) {
+    std::string note = StringClass::UI(skipped > 0 ? kSkippedNote : kSolvedNote);
+    if (const size_t at = note.find("{0}"); at != std::string::npos)
+      note.replace(at, 3, std::to_string(skipped));
+    t->SetText(note);
+  }
 }
 
 void LevelSelectPanel::OnBackBtnBtnClick() {

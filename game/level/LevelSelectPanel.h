@@ -40,6 +40,8 @@ class LevelUI : public Extends<LevelUI, Component> {
 
 class LevelSelectPanel : public Extends<LevelSelectPanel, UIPanel> {
  public:
+  static constexpr int kSolvedNote = 40;   // UI text: every level solved
+  static constexpr int kSkippedNote = 43;  // UI text: the end reached, {0} levels skipped
   Ref<Image> backbtnImg;
   Ref<Button> backbtnBtn;            // "BackBtn": back to the start screen
   Ref<UiRect> levelscrollRect;       // "LevelScroll": the scroll view (it carries a ScrollRect)

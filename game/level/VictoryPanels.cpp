@@ -26,6 +26,7 @@ void VictoryMan::Awake() {
   SceneObject* man = Object()->Find("Man");
   manImg = man ? man->GetComponent<Image>() : nullptr;
   effect = man && man->ChildCount() > 0 ? man->Child(0) : nullptr;
+  if (Image* m = manImg.get()) levelAnchor_ = m->Rect()->AnchorMin();
 }
 
 void VictoryMan::LShow() {
@@ -34,10 +35,22 @@ void VictoryMan::LShow() {
   if (Image* m = manImg.get()) {
     UiRect* r = m->Rect();
     Tween::Kill(r);
+    r->SetBothAnchors(levelAnchor_);
     r->SetAnchoredPosition({-200, -400});
     if (SceneObject* e = effect.get()) e->SetActive(true);
     Tween::AnchorPos(r, {116.5f, -166}, 0.5f);
   }
+}
+
+void VictoryMan::StandOnCard() {
+  Image* m = manImg.get();
+  if (!m || !ShowIng()) return;
+  UiRect* r = m->Rect();
+  Tween::Kill(r);
+  const Vec3 at = r->WorldPosition();
+  r->SetBothAnchors(cardAnchor);
+  r->SetWorldPosition(at);
+  Tween::AnchorPos(r, {116.5f, -166}, 0.35f);
 }
 
 void VictoryMan::LHide() {
@@ -85,6 +98,7 @@ void VictoryPanel::LShow() {
   if (Text* t = victorytextText.get())
     t->SetText(StringClass::Level(GoManager::GetController<LevelController>()->CurrentLevelId(),
                                   StringClass::kVictory));
+  if (VictoryMan* man = UIManager::GetPanel<VictoryMan>()) man->StandOnCard();
   AdsController::ShowNative();
   // The card and everything on it grow into place over the dimmed screen (the panel's own
   // image), so the panel arrives instead of blinking on.
@@ -122,7 +136,8 @@ void VictoryPanel::OnNextBtnBtnClick() {
 }
 
 namespace {
-const TypeRegistration<VictoryMan> regMan("VictoryMan", [](auto&) {});
+const TypeRegistration<VictoryMan> regMan(
+    "VictoryMan", [](auto& t) { t.Field("cardAnchor", &VictoryMan::cardAnchor); });
 const TypeRegistration<VictoryPanel> reg("VictoryPanel",
                                          [](auto& t) { t.Field("red", &VictoryPanel::red); });
 }  // namespace

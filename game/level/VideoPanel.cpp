@@ -102,7 +102,11 @@ void VideoPanel::OnVideoBtnClick() {
       p->Hide();
       LevelController* lc = GoManager::GetController<LevelController>();
       EventLog::LevelSkipLogEvent(std::to_string(lc->CurrentLevelNumber()));
-      if (LevelBehaviour* l = lc->currentLevel.get()) l->LevelComplete();
+      if (LevelBehaviour* l = lc->currentLevel.get()) {
+        LevelController::skipping = true;
+        l->LevelComplete();
+        LevelController::skipping = false;
+      }
     });
   }
 }

@@ -98,6 +98,34 @@ TEST_F(UiDraw, SpritesAreTintedAndANegativeScaleMirrorsThem) {
   EXPECT_EQ(tinted & 0xFFFFu, 0u);
 }
 
+// A covering picture cropped by its rectangle keeps the part its pivot names in view.
+TEST_F(UiDraw, ACoveringPictureKeepsThePartItsPivotNames) {
+  struct Case {
+    const char* sprite;  // ui_halves: red left, blue right; ui_bands: red top, blue bottom
+    const char* rect;    // a tall or a wide rectangle, so the picture is cropped across or down
+    const char* pivot;
+    uint32_t first, second;  // the colour at each end of the cropped direction (left/top first)
+  };
+  const Case cases[] = {
+      {"ui_halves", "size=200,800", "0.5,0.5", 0xFF0000u, 0x0000FFu},
+      {"ui_halves", "size=200,800", "0,0.5", 0xFF0000u, 0xFF0000u},
+      {"ui_halves", "size=200,800", "1,0.5", 0x0000FFu, 0x0000FFu},
+      {"ui_bands", "size=800,200", "0.5,0.5", 0xFF0000u, 0x0000FFu},
+      {"ui_bands", "size=800,200", "0.5,1", 0xFF0000u, 0xFF0000u},
+      {"ui_bands", "size=800,200", "0.5,0", 0x0000FFu, 0x0000FFu},
+  };
+  for (const Case& c : cases) {
+    Draw(std::string("<Object name=\"Back\" rect=\"") + c.rect + "\"><Image sprite=\"" + c.sprite +
+         "\" cover=\"true\" coverPivot=\"" + c.pivot + "\"/></Object>");
+    // The rectangle is 40 x 160 or 160 x 40 pixels around the centre (108, 192).
+    const bool across = c.sprite == std::string("ui_halves");
+    const uint32_t a = across ? screen_.Pixel(90, 192) : screen_.Pixel(108, 210);
+    const uint32_t b = across ? screen_.Pixel(126, 192) : screen_.Pixel(108, 174);
+    EXPECT_EQ(a, c.first) << c.sprite << " pivot " << c.pivot;
+    EXPECT_EQ(b, c.second) << c.sprite << " pivot " << c.pivot;
+  }
+}
+
 TEST_F(UiDraw, ChineseLabelsDrawGlyphsInsideTheirRect) {
   Draw(
       "<Object name=\"Title\" rect=\"size=1000,300\"><Text text=\"第一关 过关了\" fontSize=\"120\" "

@@ -1,5 +1,7 @@
 // The house-ad overlay as a player meets it in a window: it covers the game and takes every
 // pointer, counts down, offers its close button, and the banner and native ad sit at their edges.
+#include <cctype>
+
 #include "engine/core/Engine.h"
 #include "engine/files/SceneFile.h"
 #include "engine/input/Input.h"
@@ -75,6 +77,7 @@ TEST_F(AdsOverlayTest, TheGameTakesClicksUntilAVideoCoversItAll) {
 }
 
 TEST_F(AdsOverlayTest, CountdownThenTheCloseButtonCollectsTheReward) {
+  DesktopAdNetwork::SetChinese(false);  // the countdown read below is the English one
   int rewards = 0;
   AdsController::ShowVideo([&] { ++rewards; });
   Run(1.1f);
@@ -123,6 +126,53 @@ TEST_F(AdsOverlayTest, AnInterstitialGoesAwayAtTheFirstClick) {
   EXPECT_TRUE(log.Has("Interstitial click wheel"));
   EXPECT_TRUE(log.Has("Interstitial dismiss wheel"));
   EXPECT_EQ(gameClicks_, 0);
+}
+
+// Every word of the banner, the native card, a video and an interstitial is in the game's
+// language: no Latin letters in Chinese, no Chinese characters in English.
+TEST_F(AdsOverlayTest, TheHouseAdsSpeakOnlyTheGamesLanguage) {
+  const auto words = [] {
+    std::vector<std::string> out;
+    std::vector<SceneObject*> todo{Scene::Get().Find("[HouseAds]")};
+    while (!todo.empty()) {
+      SceneObject* o = todo.back();
+      todo.pop_back();
+      if (!o || !o->ActiveInTree()) continue;
+      if (auto* t = o->GetComponent<Text>(); t && !t->text.empty()) out.push_back(t->text);
+      for (size_t i = 0; i < o->ChildCount(); ++i) todo.push_back(o->Child(i));
+    }
+    return out;
+  };
+  const auto mixed = [](const std::string& text, bool chinese) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (chinese && std::isalpha(c)) return true;
+      if (!chinese && c >= 0xE2 && c <= 0xEF && text.compare(i, 3, "·") != 0 &&
+          text.compare(i, 3, "—") != 0)
+        return true;  // a three-byte letter: CJK, not the dot or dash of Latin texts
+    }
+    return false;
+  };
+  for (const bool chinese : {true, false}) {
+    DesktopAdNetwork::SetChinese(chinese);
+    std::vector<std::string> seen;
+    AdsController::ShowNative();
+    Run(0.5f);
+    AdsController::ShowVideo([] {});
+    Run(1.2f);
+    for (auto& w : words()) seen.push_back(w);  // banner, native card, counting video
+    Run(DesktopAdNetwork::VideoSeconds());
+    for (auto& w : words()) seen.push_back(w);  // the played video's close button
+    Tap(RectOf("[HouseAds]/Overlay/Close").Center());
+    AdsController::ShowInsert();
+    Run(1.2f);
+    for (auto& w : words()) seen.push_back(w);
+    DesktopAdNetwork::CloseAd();
+    AdsController::HideNative();
+    Run(0.2f);
+    ASSERT_GE(seen.size(), 10u);
+    for (const auto& w : seen) EXPECT_FALSE(mixed(w, chinese)) << (chinese ? "zh: " : "en: ") << w;
+  }
 }
 
 // A real network protects the ad from the game's taps: a touch that began before the ad came up,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/level/LevelController.h"
@@ -100,7 +101,7 @@ TEST_F(LevelList, ManyLevelsDragAndWheelIntoViewAndWhatLiesOutsideIsHidden) {
     EXPECT_NE(EventSystem::RaycastTop(hidden), last) << "a button outside the list takes no finger";
   }
 
-  const float pxPerUnit = View().height / 1340.f;
+  const float pxPerUnit = Canvas::ScaleFactor();
   const float y13 = ButtonRect(13).y;
   Input::FeedWheel(View().Center(), 1);
   Frames(1);

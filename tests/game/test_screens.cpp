@@ -347,6 +347,49 @@ TEST_F(Screens, NextOnTheLastLevelShowsTheSelectionWithTheFinishedNote) {
   EXPECT_FALSE(Shown("LevelSelectPanel/AllDone"));
 }
 
+// The closing note claims every level solved only when none was passed by a skip video; solving
+// the skipped level later puts that right.
+TEST_F(Screens, TheFinishedNoteCountsTheLevelsPassedByASkipVideo) {
+  SettingsStore::Get().SetInt("levelNumber", 1000);
+  SettingsStore::Get().SetInt("VideoOffset", -100);  // no reward level in between
+  Start();
+  SettleAds();
+  const int last = Levels()->LevelCount();
+  const auto finish = [&](bool bySkip) {
+    Tap("StartPanel/LevelBtn");
+    Tap("ScrollContent/Level" + std::to_string(last));
+    ASSERT_TRUE(GameController::gaming);
+    if (bySkip) {
+      Tap("LevelUIPanel/SkipBtn");
+      Tap("Back/VideoBtn");
+      WatchVideo();
+    } else {
+      Levels()->currentLevel->LevelComplete();
+    }
+    Seconds(2.1f);
+    DesktopAdNetwork::CloseAd();  // the interstitial after the level
+    Frames(2);
+    Tap("VictoryPanel/NextBtn");
+    ASSERT_TRUE(Shown("LevelSelectPanel/AllDone"));
+  };
+  finish(true);
+  std::string skippedNote = StringClass::UI(43);
+  skippedNote.replace(skippedNote.find("{0}"), 3, "1");
+  EXPECT_EQ(TextOf("AllDone/AllDoneText"), skippedNote);
+  EXPECT_EQ(LevelController::SkippedLevels(), std::vector<int>{Levels()->LevelIdAt(last - 1)});
+  Tap("LevelSelectPanel/BackBtn");
+
+  finish(false);
+  EXPECT_EQ(TextOf("AllDone/AllDoneText"), StringClass::UI(40));
+  EXPECT_TRUE(LevelController::SkippedLevels().empty());
+}
+
+// A damaged entry in the stored list of skipped levels loses only itself.
+TEST_F(Screens, ADamagedSkippedListKeepsTheEntriesItCanRead) {
+  SettingsStore::Get().SetString(LevelController::kSkippedKey, "4,x7,,12,4,-3");
+  EXPECT_EQ(LevelController::SkippedLevels(), (std::vector<int>{4, 12}));
+}
+
 // A level whose file cannot be read: whichever way the player asked for it, the screen they asked
 // from stays up, no level starts, and the notice strip says so in the game's own words.
 TEST_F(Screens, ALevelThatCannotBeOpenedKeepsTheScreenItWasAskedFromAndSaysSo) {

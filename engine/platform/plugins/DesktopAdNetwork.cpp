@@ -26,6 +26,7 @@ struct Settings {
   bool initFails = false;
   bool failNextVideo = false;
   int autoClose = -1;  // -1: follow Device::Headless()
+  int chinese = -1;    // -1: follow Device::Language()
   std::filesystem::path dataFolder;
 };
 
@@ -278,6 +279,19 @@ void DesktopAdNetwork::SetAutoClose(bool on) {
 }
 void DesktopAdNetwork::UseDefaultAutoClose() {
   settings.autoClose = -1;
+}
+void DesktopAdNetwork::SetChinese(bool chinese) {
+  settings.chinese = chinese ? 1 : 0;
+  DesktopAdOverlay::Sync();
+}
+void DesktopAdNetwork::UseDeviceLanguage() {
+  settings.chinese = -1;  // shown from the overlay's next change on
+}
+bool DesktopAdNetwork::Chinese() {
+  if (settings.chinese >= 0) return settings.chinese == 1;
+  const SystemLanguage l = Device::Language();
+  return l == SystemLanguage::Chinese || l == SystemLanguage::ChineseSimplified ||
+         l == SystemLanguage::ChineseTraditional;
 }
 void DesktopAdNetwork::SetDataFolder(std::filesystem::path folder) {
   settings.dataFolder = std::move(folder);

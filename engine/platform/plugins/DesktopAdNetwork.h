@@ -43,6 +43,11 @@ class DesktopAdNetwork {
   // the player's click). Default: Device::Headless().
   static void SetAutoClose(bool on);
   static void UseDefaultAutoClose();
+  // The language the house ads speak: the game's own, which it sets when it chooses its texts.
+  // Default: Chinese for a Chinese device language, English for any other, as the game does.
+  static void SetChinese(bool chinese);
+  static void UseDeviceLanguage();
+  static bool Chinese();
   // Where analytics.jsonl goes. Default: Device::DataFolder().
   static void SetDataFolder(std::filesystem::path folder);
   static std::filesystem::path EventsFile();

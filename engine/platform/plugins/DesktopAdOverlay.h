@@ -7,6 +7,7 @@ namespace brimble {
 
 class DesktopAdOverlay {
  public:
+  static constexpr float kBannerHeight = 150;  // UI units of the banner strip
   // Brings the pictures in line with the network's state (creating the canvas when first needed).
   static void Sync();
   // Forgets a failed build, so that a layout that could not be read under another resource
