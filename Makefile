@@ -88,7 +88,7 @@ tidy:
 	@git ls-files 'engine/*.cpp' 'game/*.cpp' 'app/*.cpp' | xargs clang-tidy -p build/debug --quiet
 
 # The browser edition in build/web/ (docs/web.md). Its libraries are built once per machine into a
-# cache outside the tree (scripts/build-web-deps.sh).
+# cache outside the tree (scripts/build-web-deps.sh), which says how far it got as it goes.
 web:
 	@scripts/install-deps.sh --web
 	@prefix=$$(scripts/build-web-deps.sh | tail -n 1) && export NODE_PATH=/usr/share/nodejs && \

@@ -1,5 +1,5 @@
-# The browser edition's page: index.html (from web/shell.html), index.js, index.wasm and
-# index.data (the assets and the cut font), plus the manifest, icons and the offline cache.
+# The browser edition's page: index.html (web/index.html), index.js, index.wasm and index.data
+# (the assets and the cut font), plus the page's script, the manifest, icons and the offline cache.
 if(NOT BRIMBLE_WEB_OUT)
   set(BRIMBLE_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web)
 endif()
@@ -31,22 +31,38 @@ add_executable(brimble web/main.cpp)
 add_dependencies(brimble web_font)
 target_link_libraries(brimble PRIVATE brimble_app)
 brimble_link_whole(brimble)
-set_target_properties(brimble PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+set_target_properties(brimble PROPERTIES OUTPUT_NAME index SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT} LINK_DEPENDS "${WEB_ASSETS};${WEB_PAGE_FILES};${WEB_FONT}")
 target_link_options(brimble PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0 -sMAX_WEBGL_VERSION=2
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']" -sMINIFY_HTML=0
-  --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
+  # SDL's audio callback reaches the game through dynCall: without it every callback throws and
+  # the page stays silent. main() waits for the player's first touch (web/brimble.js).
+  -sDYNCALLS=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','dynCall','callMain']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${WEB_FONT}@/fonts/ui.ttf"
-  "SHELL:--exclude-file *.md")
+  # The levels' solution scripts are the answers: the desktop package keeps them for its tour,
+  # the page a player downloads does not.
+  "SHELL:--exclude-file *.md" "SHELL:--exclude-file */assets/levels/solutions"
+  "SHELL:--exclude-file */assets/levels/solutions/*")
 # The files the page serves besides what the linker writes.
 add_custom_command(TARGET brimble POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
-          ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/brimble.js ${WEB_OUT}/
+          ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/brimble.js
+          ${CMAKE_SOURCE_DIR}/web/index.html ${WEB_OUT}/
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/art/ui/icon.svg
           ${WEB_OUT}/icon.svg
   COMMAND rsvg-convert -w 192 -h 192 -o ${WEB_OUT}/icon-192.png ${CMAKE_SOURCE_DIR}/assets/art/ui/icon.svg
   COMMAND rsvg-convert -w 512 -h 512 -o ${WEB_OUT}/icon-512.png ${CMAKE_SOURCE_DIR}/assets/art/ui/icon.svg
-  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/web-cache-list.py ${WEB_OUT})
+  COMMAND rsvg-convert -w 180 -h 180 -b "#9BE0FF" -o ${WEB_OUT}/apple-touch-icon.png
+          ${CMAKE_SOURCE_DIR}/assets/art/ui/icon.svg
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/web-maskable-icon.py
+          ${CMAKE_SOURCE_DIR}/assets/art/ui/icon.svg ${WEB_OUT}/icon-maskable-512.png
+  # The install sheet's pictures: fetched by the browser when it offers to install, never cached
+  # for offline play (tools/web-cache-list.py leaves them out).
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/screenshots/start.png
+          ${WEB_OUT}/screenshot-start.png
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/screenshots/level.png
+          ${WEB_OUT}/screenshot-level.png
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/web-cache-list.py ${WEB_OUT}
+  VERBATIM)

@@ -3,7 +3,8 @@
 # packages (never emscripten's ports: they download). The result goes to a cache outside the work
 # tree, keyed by the library versions and this script, so a second build of the game reuses it:
 #   ${BRIMBLE_WEB_CACHE:-~/.cache/brimble-web}/<key>/prefix/{include,lib}
-# Prints the prefix on its last line. Needs the emscripten and node-acorn packages
+# Says how far it got on standard error, as it goes (the first build takes minutes), and prints
+# the prefix alone on standard output. Needs the emscripten and node-acorn packages
 # (scripts/install-deps.sh --web installs them).
 set -euo pipefail
 
@@ -38,12 +39,12 @@ key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 cache="$root/$key"
 prefix="$cache/prefix"
 if [ -f "$cache/done" ]; then
-  echo "web deps: cached at $cache"
+  echo "web deps: cached at $cache" >&2
   echo "$prefix"
   exit 0
 fi
 
-echo "web deps: building into $cache ($key_text)"
+echo "web deps: building into $cache ($key_text)" >&2
 rm -rf "$cache"
 mkdir -p "$cache/src" "$prefix/include" "$prefix/lib"
 # Debian's emscripten ships a frozen, prebuilt system cache: use it as it is.
@@ -63,8 +64,8 @@ cm() {  # configure, build and install a CMake project for the web
   emcmake cmake -S "$dir" -B "$dir/_web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" -Wno-dev "$@" >"$dir/_web.log" 2>&1 || { tail -30 "$dir/_web.log"; exit 1; }
-  cmake --build "$dir/_web" -j "$jobs" >>"$dir/_web.log" 2>&1 || { tail -30 "$dir/_web.log"; exit 1; }
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" -Wno-dev "$@" >"$dir/_web.log" 2>&1 || { tail -30 "$dir/_web.log" >&2; exit 1; }
+  cmake --build "$dir/_web" -j "$jobs" >>"$dir/_web.log" 2>&1 || { tail -30 "$dir/_web.log" >&2; exit 1; }
   cmake --install "$dir/_web" >>"$dir/_web.log" 2>&1
 }
 
@@ -74,18 +75,18 @@ ac() {  # autotools project: configure, build and install for the web
       --disable-shared --enable-static "$@" CFLAGS="-O2 -I$prefix/include" LDFLAGS="-L$prefix/lib" \
       PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" >"$dir/_web.log" 2>&1 \
     && emmake make -j "$jobs" >>"$dir/_web.log" 2>&1 && emmake make install >>"$dir/_web.log" 2>&1) \
-    || { tail -30 "$dir/_web.log"; exit 1; }
+    || { tail -30 "$dir/_web.log" >&2; exit 1; }
 }
 
 t0=$(date +%s)
-step() { echo "web deps: $1 ($(( $(date +%s) - t0 )) s)"; }
+step() { echo "web deps: $1 ($(( $(date +%s) - t0 )) s)" >&2; }
 
 step zlib
 d=$(fetch zlib)
 # zlib's own configure: its CMake build makes a shared library emscripten cannot link statically.
 (cd "$d" && CHOST=wasm32 emconfigure ./configure --static --prefix="$prefix" >"$d/_web.log" 2>&1 \
   && emmake make -j "$jobs" libz.a >>"$d/_web.log" 2>&1 && emmake make install >>"$d/_web.log" 2>&1) \
-  || { tail -30 "$d/_web.log"; exit 1; }
+  || { tail -30 "$d/_web.log" >&2; exit 1; }
 
 step libpng
 d=$(fetch libpng1.6)
@@ -134,7 +135,7 @@ step sqlite3
 d=$(fetch sqlite3)
 # Debian ships SQLite's full source tree: make the amalgamation natively, then compile it for the web.
 (cd "$d" && mkdir -p _native && cd _native && ../configure >"$d/_web.log" 2>&1 \
-  && make -j "$jobs" sqlite3.c >>"$d/_web.log" 2>&1) || { tail -30 "$d/_web.log"; exit 1; }
+  && make -j "$jobs" sqlite3.c >>"$d/_web.log" 2>&1) || { tail -30 "$d/_web.log" >&2; exit 1; }
 emcc -O2 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -c "$d/_native/sqlite3.c" -o "$d/sqlite3.o"
 emar rcs "$prefix/lib/libsqlite3.a" "$d/sqlite3.o"
 cp "$d/_native/sqlite3.h" "$d/_native/sqlite3ext.h" "$prefix/include/"
@@ -159,7 +160,7 @@ emcmake cmake -S "$d" -B "$d/_web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_S
   -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DUSE_GLUT=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
   -DUSE_GRAPHICAL_BENCHMARK=OFF -Wno-dev >"$d/_web.log" 2>&1 \
   && cmake --build "$d/_web" -j "$jobs" --target BulletDynamics BulletCollision LinearMath \
-     >>"$d/_web.log" 2>&1 || { tail -30 "$d/_web.log"; exit 1; }
+     >>"$d/_web.log" 2>&1 || { tail -30 "$d/_web.log" >&2; exit 1; }
 find "$d/_web" -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' -o -name 'libLinearMath.a' \
   | xargs -I{} cp {} "$prefix/lib/"
 mkdir -p "$prefix/include/bullet"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser edition's check, as CI runs it: build the page (make web; its libraries are built
-# once per machine into a cache outside the tree), then play it in headless Chromium with a phone's
-# screen and touch (tests/web/play.mjs): the start screen drawn, level 1 played to its victory
-# with touch events, the progress kept across a reload. Figures land in build/web-test/.
+# once per machine into a cache outside the tree), then play it in headless Chromium as a player
+# on a phone would (tests/web/play.mjs, docs/web.md): a phone with a notch, a small phone, a
+# tablet and no WebGL; touch, device motion, sound, two tabs, the honest start, the first visit's
+# download; then Lighthouse's scores. Figures and screenshots land in build/web-test/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 make --no-print-directory web

@@ -1,10 +1,14 @@
-// The offline cache of the browser edition: every file of the page, cached on install under a
-// name that changes with their content (the build stamps both lines below), served cache-first.
+// The offline cache of the browser edition: every file of the page, under a name that changes
+// with their content (the build stamps both lines below), served cache-first. The page puts the
+// game's large files in the cache itself, from its own download, before it registers this
+// worker: the install fetches only what is still missing, so a first visit downloads each file
+// once even from a server that sends no validators.
 const VERSION = "dev";
 const FILES = ["./"];
 
 self.addEventListener("install", (e) => {
-  e.waitUntil(caches.open("brimble-" + VERSION).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  e.waitUntil(caches.open("brimble-" + VERSION).then((c) => Promise.all(FILES.map((f) =>
+    c.match(f).then((hit) => hit || c.add(f))))).then(() => self.skipWaiting()));
 });
 self.addEventListener("activate", (e) => {
   e.waitUntil(caches.keys().then((keys) => Promise.all(

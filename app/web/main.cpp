@@ -14,7 +14,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/plugins/DesktopAdNetwork.h"
 #include "engine/ui/EventSystem.h"
+#include "game/framework/GoManager.h"
+#include "game/level/LevelBehaviour.h"
+#include "game/level/LevelController.h"
 
 namespace {
 
@@ -37,7 +41,10 @@ void Frame() {
   const bool going = brimble::App::Step();
   stepMsTotal += emscripten_get_now() - t0;
   ++stepCount;
-  if (brimble::App::FramesRun() == 1) EM_ASM({ Module.brimbleFirstFrame = performance.now(); });
+  if (brimble::App::FramesRun() == 1) EM_ASM({
+      Module.brimbleFirstFrame = performance.now();
+      if (Module.brimbleFirstFrameDrawn) Module.brimbleFirstFrameDrawn();
+    });
   if (!going) {
     emscripten_cancel_main_loop();
     brimble::App::Shutdown();
@@ -52,7 +59,7 @@ void Frame() {
 // Device motion from the page (web/brimble.js), in g and the device's axes (x right, y up the
 // screen, z toward the player), as the desktop's tilt keys give it.
 extern "C" EMSCRIPTEN_KEEPALIVE void brimble_web_motion(float x, float y, float z) {
-  brimble::Input::SetDeviceTilt({x, y, z});
+  brimble::App::SetMotionSensor({x, y, z});
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void brimble_web_shake(float seconds) {
@@ -60,17 +67,44 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brimble_web_shake(float seconds) {
 }
 
 // Where an object of that name or path is drawn, as "x,y" in the page's CSS pixels (the centre
-// of its rectangle), or "" when no active object has that name: the page's tests touch it there.
+// of its rectangle, from the page's corner: the canvas sits inside the safe area), or "" when no
+// active object has that name: the page's tests touch it there.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* brimble_web_where(const char* path) {
   static std::string out;
   out.clear();
   brimble::SceneObject* o = brimble::Scene::Get().Find(path);
   if (!o) return out.c_str();
   const brimble::Vec2 c = brimble::EventSystem::ScreenRectOf(*o).Center();
-  const double ratio = emscripten_get_device_pixel_ratio();
-  out = std::to_string(c.x / ratio) + "," +
-        std::to_string((brimble::Device::ScreenHeight() - c.y) / ratio);
+  const double left = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().left; });
+  const double top = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().top; });
+  const double width = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().width || 1; });
+  // Screen pixels per CSS pixel: the device's ratio with WebGL, 1 on the software fallback.
+  const double ratio = brimble::Device::ScreenWidth() / width;
+  out = std::to_string(left + c.x / ratio) + "," +
+        std::to_string(top + (brimble::Device::ScreenHeight() - c.y) / ratio);
   return out.c_str();
+}
+
+// The root name of the level being played ("Level07"), or "" between levels: the page's tests
+// play that level's solution (the reward level comes in between when it is due).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brimble_web_level() {
+  static std::string out;
+  out.clear();
+  auto* lc = brimble::GoManager::GetController<brimble::LevelController>();
+  if (brimble::LevelBehaviour* level = lc ? lc->currentLevel.get() : nullptr)
+    out = level->Object()->Name();
+  return out.c_str();
+}
+
+// Whether the house ad's full-screen picture is up: a touch meanwhile lands on the ad, not the
+// level, so the page's tests wait for it to close.
+extern "C" EMSCRIPTEN_KEEPALIVE int brimble_web_ad_showing() {
+  return brimble::DesktopAdNetwork::Showing() != brimble::DesktopAdNetwork::Overlay::None;
+}
+
+// Another tab took the game over: this one stops where it is and writes nothing more.
+extern "C" EMSCRIPTEN_KEEPALIVE void brimble_web_pause() {
+  emscripten_pause_main_loop();
 }
 
 // A stored integer as the game reads it (tests check that progress survived a reload).
@@ -100,6 +134,11 @@ int main() {
   o.vsync = true;
   // A phone has no keys to list: the desktop's key help is left out on a touch screen.
   o.keyHelp = EM_ASM_INT({ return ("ontouchstart" in window || navigator.maxTouchPoints > 0) ? 0 : 1; }) != 0;
+  // Without WebGL SDL draws through its software frame, one pixel per CSS pixel (AppOptions).
+  o.highDpi = EM_ASM_INT({
+    const c = document.createElement("canvas");
+    return (c.getContext("webgl2") || c.getContext("webgl")) ? 1 : 0;
+  }) != 0;
   std::string error;
   if (!brimble::App::Init(o, error)) {
     brimble::Log::Error("web", error);

@@ -191,11 +191,13 @@ std::unique_ptr<SceneObject> Scene::CloneShape(
   ctx.map[&src] = dst.get();
   for (const auto& c : src.Components()) {
     const TypeInfo* t = c->Type();
-    if (!t || !t->create)
+    if (!t || !t->create) {
+      const Component& kind = *c;  // typeid of a plain reference: no call to evaluate inside it
       Stop("Scene", "cannot copy \"" + src.Path() + "\" for " + caller.file + ":" +
                         std::to_string(caller.line) + ": its component " +
-                        TypeRegistry::ClassName(typeid(*c)) +
+                        TypeRegistry::ClassName(typeid(kind)) +
                         (t ? " is abstract" : " is not registered"));
+    }
     std::unique_ptr<Component> copy = t->create();
     if (!c->Enabled()) copy->SetEnabled(false);
     pairs.emplace_back(c.get(), copy.get());

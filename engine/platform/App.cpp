@@ -96,6 +96,7 @@ struct AppState {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Sensor* accel = nullptr;
+  std::optional<Vec3> motionSensor;  // a reading from a sensor SDL cannot see (SetMotionSensor)
   SdlEventPump events;
   DesktopKeys keys;
   HelpOverlay overlay;
@@ -287,7 +288,7 @@ void PumpEvents() {
 // The desktop keys, read from this frame's input so that scripts pressing them do the same.
 void HandleDesktopKeys(float realSeconds) {
   auto& a = A();
-  a.keys.Update(realSeconds, a.accel ? std::optional(a.events.SensorGravity()) : std::nullopt);
+  a.keys.Update(realSeconds, a.accel ? std::optional(a.events.SensorGravity()) : a.motionSensor);
 }
 
 void OpenAccelerometer() {
@@ -514,7 +515,8 @@ bool App::Init(const AppOptions& options, std::string& error) {
   const bool keepPicture = !options.headless && !options.presentEveryFrame;
   if (keepPicture) PreferEglWindows();
   const Uint32 flags =
-      options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      options.headless ? SDL_WINDOW_HIDDEN
+                       : (SDL_WINDOW_RESIZABLE | (options.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   a.window =
       SDL_CreateWindow("Brimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!a.window) {
@@ -783,6 +785,10 @@ int App::AddDebugListener(DebugFn fn, Component* owner) {
 App::FrameTimes App::LastFrame() {
   const auto& a = A();
   return {a.workMs, a.frameMs, a.fps};
+}
+
+void App::SetMotionSensor(Vec3 g) {
+  A().motionSensor = g;
 }
 
 void App::SetScreenSize(int width, int height) {

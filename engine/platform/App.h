@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Math.h"
 
 namespace brimble {
 
@@ -30,6 +31,10 @@ struct AppOptions {
   // them. In a player's run (false) neither can be shown at all.
   bool debug = false;
   bool keyHelp = true;  // the desktop key list (H) and its start-up tip; a touch screen has none
+  // Windowed: draw at the display's own pixels (a high-DPI window). A browser without WebGL draws
+  // through SDL's software frame, which is the window's size in points: high DPI there would
+  // put the picture in a corner of a canvas twice its size, while touches span the whole.
+  bool highDpi = true;
   // Draw and present every frame: windowed even one that shows what the screen shows already,
   // headless even one nobody saves (a benchmark of drawing; a test comparing the two ways).
   // Otherwise an unchanged window is left as it is, and a headless screen is drawn only for a
@@ -100,6 +105,10 @@ class App {
     float fps = 0;
   };
   static FrameTimes LastFrame();
+  // A motion sensor that SDL does not see (a browser's device motion): its gravity reading in g
+  // and device axes, kept until the next one. From the first reading on it is the device's tilt,
+  // as an SDL accelerometer's is, and the desktop's arrow keys turn it only while held.
+  static void SetMotionSensor(Vec3 g);
   // Resizes the screen (headless, or the window as a player would); layout follows.
   static void SetScreenSize(int width, int height);
 

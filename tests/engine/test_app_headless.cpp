@@ -195,6 +195,15 @@ TEST_F(AppHeadlessTest, DesktopKeysTiltShakeAndHelp) {
   for (int i = 0; i < 30; ++i) ASSERT_TRUE(App::Step());
   EXPECT_EQ(Input::Acceleration(), (Vec3{0, -1, 0}));
 
+  // A sensor outside SDL (a browser's device motion) is the tilt from its first reading on, and
+  // the keys, at rest, no longer put the device upright over it each frame.
+  App::SetMotionSensor({0.7f, -0.7f, 0});
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(App::Step());
+  EXPECT_EQ(Input::Acceleration(), (Vec3{0.7f, -0.7f, 0}));
+  App::SetMotionSensor({0, -1, 0});
+  ASSERT_TRUE(App::Step());
+  EXPECT_EQ(Input::Acceleration(), (Vec3{0, -1, 0}));
+
   // A script's tilt wins over the keys.
   Input::SetTilt({0, 0, -1});
   Input::FeedKey(Key::Right, true);
