@@ -199,6 +199,11 @@ def one_run(job):
     # On the way to the reward level the first level is completed once; that win is not this one.
     if first and "LevelCompleted" in lines:
         lines.remove("LevelCompleted")
+    # A game that never ran the script (its scene would not load, another copy held the folder)
+    # says so with the program's own prefix, and exits 1 like a script whose taps missed: it must
+    # not pass as a run that won nothing.
+    if re.search(r"^(brimble|App): (error: )?", out, re.M) and "App: quit" not in lines:
+        return name, seed, -3, False, data
     opened = not re.search(r"random\.txt:\d+:", out)
     return name, seed, code if opened else -2, "LevelCompleted" in lines, data
 
