@@ -19,11 +19,12 @@ import concurrent.futures
 import os
 import re
 import shutil
-import sqlite3
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+
+import seed_player  # tools/seed_player.py
 
 CLOCK = "2026-03-02T10:00:00"  # a fixed day, so the sign-in calendar is the same every run
 SETTLE = 1.0  # seconds after a level opens: its entrance has finished
@@ -103,18 +104,8 @@ def make_seed(brimble, work, screen, reward):
     os.makedirs(seed)
     if run_game(brimble, seed, "en", screen, "frames 1\n", os.path.join(work, "seed.log")) != 0:
         fail("the game did not start; see " + os.path.join(work, "seed.log"))
-    db = sqlite3.connect(os.path.join(seed, "settings.db"))
-    with db:
-        db.execute("DELETE FROM settings")
-        db.execute("INSERT INTO settings(key, value) VALUES('levelNumber', 1000)")
-        if reward:
-            db.execute("INSERT INTO settings(key, value) VALUES('VideoOffset', 2)")
-    db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
-    db.close()
-    for f in os.listdir(seed):
-        if f != "settings.db" and not f.startswith("settings.db-"):
-            p = os.path.join(seed, f)
-            shutil.rmtree(p) if os.path.isdir(p) else os.remove(p)
+    if not seed_player.keep_opened_levels(seed, reward):
+        fail("the game made no store; see " + os.path.join(work, "seed.log"))
     return seed
 
 

@@ -23,11 +23,12 @@ import os
 import random
 import re
 import shutil
-import sqlite3
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+
+import seed_player  # tools/seed_player.py
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CLOCK = "2026-03-02T10:00:00"
@@ -142,21 +143,8 @@ def make_seed(brimble, work, reward):
     seed = os.path.join(work, "seed-reward" if reward else "seed")
     os.makedirs(seed)
     run_game(brimble, seed, "frames 1\n", os.path.join(work, "seed.log"), "en")
-    db_path = os.path.join(seed, "settings.db")
-    if not os.path.exists(db_path):
+    if not seed_player.keep_opened_levels(seed, reward):
         fail("the game did not start; see " + os.path.join(work, "seed.log"))
-    db = sqlite3.connect(db_path)
-    with db:
-        db.execute("DELETE FROM settings")
-        db.execute("INSERT INTO settings(key, value) VALUES('levelNumber', 1000)")
-        if reward:
-            db.execute("INSERT INTO settings(key, value) VALUES('VideoOffset', 2)")
-    db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
-    db.close()
-    for f in os.listdir(seed):
-        if f != "settings.db" and not f.startswith("settings.db-"):
-            p = os.path.join(seed, f)
-            shutil.rmtree(p) if os.path.isdir(p) else os.remove(p)
     return seed
 
 
