@@ -18,8 +18,21 @@ float Turn(float angle, bool plus, bool minus, float step, float limit) {
 }  // namespace
 
 void DesktopTilt::Update(float seconds, bool left, bool right, bool up, bool down) {
-  const float step = kDegreesPerSecond * std::max(0.f, seconds);
+  const float dt = std::max(0.f, seconds);
+  const float step = kDegreesPerSecond * dt;
+  const float before = roll_;
   roll_ = Turn(roll_, left, right, step, kMaxRoll);
+  // A held roll that reaches the side rests there before it turns on to upside down.
+  const bool turningOut = left != right && std::abs(roll_) > std::abs(before);
+  if (!turningOut) {
+    if (left == right) onSide_ = 0;  // let go: the next hold rests on the side again
+  } else if (std::abs(before) <= 90.f && std::abs(roll_) > 90.f && onSide_ < kSideSeconds) {
+    roll_ = std::copysign(90.f, roll_);
+    onSide_ += dt;
+  } else if (std::abs(before) == 90.f && onSide_ < kSideSeconds) {
+    roll_ = before;
+    onSide_ += dt;
+  }
   pitch_ = Turn(pitch_, up, down, step, kMaxPitch);
 }
 

@@ -16,6 +16,8 @@ TEST(DesktopTiltTest, HeldKeysTurnTheDeviceThatWay) {
       {"nothing held stays upright", false, false, false, false, 1.f, {0, -1, 0}},
       {"left 30 degrees", true, false, false, false, 0.25f, {-0.5f, -0.8660254f, 0}},
       {"right 90 degrees", false, true, false, false, 0.75f, {1, 0, 0}},
+      {"right held a moment past the side rests on its side", false, true, false, false, 1.5f,
+       {1, 0, 0}},
       {"right held long is upside down", false, true, false, false, 5.f, {0, 1, 0}},
       {"up lies it face up", false, false, true, false, 5.f, {0, 0, -1}},
       {"down tips it face down", false, false, false, true, 0.75f, {0, 0, 1}},
@@ -32,6 +34,18 @@ TEST(DesktopTiltTest, HeldKeysTurnTheDeviceThatWay) {
     EXPECT_NEAR(g.z, c.expect.z, 1e-3f) << c.what;
     EXPECT_NEAR(g.Length(), 1.f, 1e-4f) << c.what;
   }
+}
+
+TEST(DesktopTiltTest, AHeldRollRestsOnTheSideOncePerHold) {
+  DesktopTilt t;
+  for (int f = 0; f < 45; ++f) t.Update(1.f / 60, false, true, false, false);  // 0.75 s: 90
+  EXPECT_FLOAT_EQ(t.Roll(), -90.f);
+  for (int f = 0; f < 54; ++f) t.Update(1.f / 60, false, true, false, false);  // 0.9 s more
+  EXPECT_FLOAT_EQ(t.Roll(), -90.f) << "still resting on its side";
+  for (int f = 0; f < 30; ++f) t.Update(1.f / 60, false, true, false, false);
+  EXPECT_LT(t.Roll(), -90.f) << "held on, it turns on toward upside down";
+  for (int f = 0; f < 120; ++f) t.Update(1.f / 60, false, false, false, false);
+  EXPECT_TRUE(t.Upright()) << "let go, it swings back without resting";
 }
 
 TEST(DesktopTiltTest, LettingGoSwingsBackUprightAtTheSameRate) {
