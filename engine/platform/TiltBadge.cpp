@@ -14,7 +14,7 @@ namespace brimble {
 
 void DrawTiltBadge(SDL_Renderer* r, int w, int h, const DesktopTilt& tilt) {
   if (tilt.Upright() && !Input::Shaking()) return;
-  const float unit = std::max(8.f, w / 30.f);
+  const float unit = std::max(10.f, w / 24.f);
   float cx = w - unit * 1.6f, cy = h * 0.5f;  // the right edge's middle: clear of HUDs and banners
   if (Input::Shaking()) cx += ((Time::frameCount % 2) ? 1 : -1) * unit * 0.25f;
   // Roll turns the outline on screen; pitch squashes it, as a phone seen tipping away.
@@ -37,6 +37,17 @@ void DrawTiltBadge(SDL_Renderer* r, int w, int h, const DesktopTilt& tilt) {
     v[i].position.x = cx + (v[i].position.x - cx) * 0.8f;
     v[i].position.y = cy + (v[i].position.y - cy) * 0.85f;
     v[i].color = {120, 200, 255, 230};
+  }
+  SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+  // A speaker bar at the phone's top edge, so that upside down reads differently from upright
+  // (testers took the plain outline for a stray scrap when it had turned over).
+  const SDL_FPoint bar[4] = {{-hw * 0.4f, -hh * 0.97f}, {hw * 0.4f, -hh * 0.97f},
+                             {hw * 0.4f, -hh * 0.87f}, {-hw * 0.4f, -hh * 0.87f}};
+  for (int i = 0; i < 4; ++i) {
+    const float x = bar[i].x * std::cos(roll) - bar[i].y * std::sin(roll);
+    const float y = bar[i].x * std::sin(roll) + bar[i].y * std::cos(roll);
+    v[i].position = {cx + x, cy + y};
+    v[i].color = {235, 240, 250, 255};
   }
   SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
 }
